@@ -1,0 +1,142 @@
+// A status page refreshing while the administrator works in it: between the
+// moment the connection's thread replaces the table's rows and the moment the
+// page fills again, no list item may still point at a freed row. Meant to run
+// under AddressSanitizer, which turns any such access into a failure.
+#include "forms/statusformlist.h"
+
+#include "db/dbtable.h"
+#include "db/dbtranstab.h"
+#include "support/testserver.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class AliasStatus : public StatusFormList<>
+{
+public:
+    explicit AliasStatus(DBConn *conn)
+        : StatusFormList<>(QStringLiteral("AliasStatusWnd"))
+        , m_table(conn, "Alias",
+                  {DBKol(1, "Lhs", true), DBKol(1, "Domain", true), DBKol(1, "Rhs", true)})
+        , m_trans(conn)
+    {
+        m_trans.addTable(&m_table);
+    }
+
+    void defineColumns(BCols &cols) override
+    {
+        cols.setRegistration({QStringLiteral("aliasstatus"), 1});
+        cols.addColumn("Alias", "Lhs");
+        cols.addColumn("Target", "Rhs");
+    }
+    BListViewItem *createItem(DBRow *row) override
+    {
+        return new BListViewItem(listView(), row, {row->text("Lhs"), row->text("Rhs")});
+    }
+    DBTable *table() override { return &m_table; }
+    void load(bool first) override { loadTables(&m_trans, first); }
+
+    // What a page shows about the selected rows (a details line).
+    void selectionChanged() override
+    {
+        StatusFormList<>::selectionChanged();
+        details.clear();
+        for (QTreeWidgetItem *item : listView()->selectedItemsInOrder()) {
+            if (BBaseListItem *base = baseListItem(item); base && base->row())
+                details << base->row()->text("Rhs");
+        }
+    }
+    bool editItems(const QList<QTreeWidgetItem *> &items) override
+    {
+        for (QTreeWidgetItem *item : items)
+            details << baseListItem(item)->row()->text("Lhs");
+        return false;
+    }
+
+    DBTable m_table;
+    DBTransTab m_trans;
+    QStringList details;
+};
+
+} // namespace
+
+class TestListRefresh : public QObject
+{
+    Q_OBJECT
+
+    postdesk::test::TestServer m_server;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        UtKontainer::clear();
+        UtKontainer::setStoreFile(m_dir.filePath(QStringLiteral("refresh.ini")));
+        UtKontainer::openGroup("/Postvane");
+        QVERIFY(m_server.connectAs());
+    }
+    void cleanupTestCase() { UtKontainer::clear(); }
+
+    void itemsLetGoOfRowsBeforeTheSelectReplacesThem()
+    {
+        AliasStatus page(m_server.conn());
+        page.show();
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 30000);
+        BListView *list = page.listView();
+        const int shown = list->topLevelItemCount();
+        QVERIFY(shown > 0);
+        QCOMPARE(shown, page.m_table.rowCount());
+
+        // Set on the connection's thread once the select has replaced the rows.
+        std::atomic<bool> replaced{false};
+        connect(
+                &page.m_table, &DBTable::signalSelectIsFinished, &page.m_table,
+                [&replaced] { replaced = true; }, Qt::DirectConnection);
+
+        for (int round = 0; round < 5; ++round) {
+            replaced = false;
+            page.refresh();
+            QVERIFY(page.isBusy());
+            // Hold the user-interface thread (no events) until the old rows are
+            // gone, so the clicks below land in exactly that window.
+            const QDeadlineTimer deadline(30000);
+            while (!replaced && !deadline.hasExpired())
+                std::this_thread::yield();
+            QVERIFY(replaced);
+
+            // The administrator clicks: selects everything, double-clicks a row,
+            // sorts by a column, asks for the context menu.
+            list->selectAll();
+            emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+            page.edit();
+            list->sortByColumn(1, round % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            QMenu *menu = nullptr;
+            emit list->signalShowMenu(list->currentItem(), menu);
+            QCOMPARE(list->topLevelItemCount(), shown); // the texts stay on screen
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                QVERIFY(!baseListItem(list->topLevelItem(i))->row());
+            QVERIFY(page.details.isEmpty());
+
+            QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 30000);
+            QCOMPARE(list->topLevelItemCount(), page.m_table.rowCount());
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                DBRow *row = baseListItem(list->topLevelItem(i))->row();
+                QVERIFY(row);
+                QVERIFY(page.m_table.indexOfRow(row) >= 0);
+                QCOMPARE(list->topLevelItem(i)->text(0), row->text("Lhs"));
+            }
+            list->selectAll();
+            QCOMPARE(page.details.size(), shown);
+        }
+    }
+};
+
+QTEST_MAIN(TestListRefresh)
+#include "test_listrefresh.moc"
