@@ -91,6 +91,7 @@ DBTable::DBTable(const DBTable &other)
 DBTable::~DBTable()
 {
     qDeleteAll(m_rows);
+    qDeleteAll(m_replaced);
 }
 
 void DBTable::init()
@@ -137,8 +138,19 @@ bool DBTable::removeRow(DBRow *row)
 
 void DBTable::clearRows()
 {
-    qDeleteAll(m_rows);
+    if (!m_keepReplaced)
+        qDeleteAll(m_rows);
+    else if (m_replaced.isEmpty())
+        m_replaced.swap(m_rows);
+    else
+        m_replaced.append(m_rows);
     m_rows.clear();
+}
+
+void DBTable::releaseReplacedRows()
+{
+    qDeleteAll(m_replaced);
+    m_replaced.clear();
 }
 
 int DBTable::indexOfRow(const DBRow *row) const

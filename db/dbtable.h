@@ -98,6 +98,13 @@ public:
     bool removeRow(DBRow *row);
     void clearRows();
     int indexOfRow(const DBRow *row) const;
+    // With keep on, the working rows that clearing, a select or a revert
+    // replaces are kept, unchanged, until releaseReplacedRows(): a list that
+    // shows them stays whole while new rows are read on the connection's
+    // thread. Release only when nothing points at them any more.
+    void setKeepReplacedRows(bool keep) { m_keepReplaced = keep; }
+    bool keepsReplacedRows() const { return m_keepReplaced; }
+    void releaseReplacedRows();
 
     int baselineCount() const { return int(m_baseline.size()); }
     const DBRow &baselineRow(int index) const { return m_baseline.at(index); }
@@ -169,6 +176,7 @@ private:
     QString keySignature(const DBRow &row) const;
 
     QList<DBRow *> m_rows;
+    QList<DBRow *> m_replaced; // kept for a list that still shows them
     QList<DBRow> m_baseline;
     QList<DBRow> m_confirmed;
     int m_highestId = 0;
@@ -182,6 +190,7 @@ private:
     bool m_readDone = false;
     DBKols m_columns;
     bool m_declaredColumns = false;
+    bool m_keepReplaced = false;
     DBTransReq *m_synSave = nullptr;
     int m_transactionKey = -1;
     QStringList m_pending;

@@ -156,22 +156,29 @@ public:
         return texts;
     }
 
-    // Every item lets go of its row because the table's rows are about to be
+    // The items are about to lose their rows because the tables' rows are
     // replaced: a select reads new ones on the connection's thread, a revert
-    // copies the confirmed ones. The items keep their texts until the next
-    // fill; meanwhile row() is null and no item can be edited or removed.
+    // copies the confirmed ones. Until the next fill no item can be edited or
+    // removed. Rows of a main table that keeps what it replaces (see
+    // keepRowsAcrossLoads) stay valid until then; every other item lets go
+    // of its row and keeps its texts (row() is null).
     void detachItems()
     {
         if (!m_detached)
             m_place.keep(this->listView(),
                          [this](const BListViewItem *item) { return itemKey(item); });
+        DBTable *keeping = m_keepRowsAcrossLoads ? table() : nullptr;
+        if (keeping)
+            keeping->setKeepReplacedRows(true);
         {
             // Items that keep their texts now show what they showed: the view
             // need not hear of it.
             const QSignalBlocker quiet(this->listView()->model());
             for (BListViewItemIterator it(this->listView()); *it; ++it) {
-                if (BBaseListItem *base = baseListItem(*it))
-                    base->releaseRow();
+                BBaseListItem *base = baseListItem(*it);
+                if (!base || (keeping && base->row() && base->row()->table() == keeping))
+                    continue;
+                base->releaseRow();
             }
         }
         m_detached = true;
@@ -181,6 +188,11 @@ public:
     bool itemsDetached() const { return m_detached; }
     // The next fill starts at the first row (another domain is shown).
     void forgetPlace() { m_place.forget(); }
+    // A list whose fill always makes its items afresh from the main table
+    // can let its rows live across a load instead of copying their texts
+    // (cheap to detach, however long the list): the table keeps the rows it
+    // replaces until the fill is done.
+    void keepRowsAcrossLoads(bool on) { m_keepRowsAcrossLoads = on; }
     // A session without the modify right sees the rows and changes none.
     static bool sessionReadOnly()
     {
@@ -338,6 +350,8 @@ public:
         {
             BListUpdater updater(this->listView());
             if (this->fillView()) {
+                if (DBTable *main = m_keepRowsAcrossLoads ? table() : nullptr)
+                    main->releaseReplacedRows(); // no item shows them now
                 m_detached = false; // the items are new, made for the new rows
                 updater.finish(); // the rows join the list, sorted
                 restoreSelection();
@@ -391,6 +405,7 @@ protected:
     bformlist::BFormListSlot *m_listSlot;
     bool m_detached = false;
     bool m_multiEdit = false;
+    bool m_keepRowsAcrossLoads = false;
     BListCollapser *m_collapser = nullptr;
     BListPlace m_place; // kept while the items are detached
 };

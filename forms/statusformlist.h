@@ -45,6 +45,7 @@ public:
         , m_settingsKey(statusformlist::settingsKey(pageName))
     {
         using namespace statusformlist;
+        this->keepRowsAcrossLoads(true); // a refresh of any size detaches at once
         this->addButton()->hide();
         this->editButton()->hide();
         this->removeButton()->hide();

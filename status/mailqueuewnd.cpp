@@ -62,7 +62,6 @@ public:
         const QString text = row()->text(names[column]);
         return column == Size ? QString::number(text.toLongLong()) : text;
     }
-    // Works on the kept texts too: a list may be sorted while it refreshes.
     BSortKey sortKey(int column, const BCol *definition) const override
     {
         if (column == Create || column == NextTry)
@@ -70,18 +69,6 @@ public:
         if (column == Size)
             return BSortKey::fromNumber(text(column).toLongLong());
         return BRowTextItem::sortKey(column, definition);
-    }
-    // The commands read the ids of the selected messages while a refresh is
-    // on its way: every column is kept, shown or not.
-    void releaseRow() override
-    {
-        if (!row())
-            return; // let go already
-        QStringList texts;
-        for (int column = Id; column <= Status; ++column)
-            texts << cellText(column);
-        keepTexts(texts);
-        BListViewItem::releaseRow();
     }
 };
 

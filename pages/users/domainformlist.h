@@ -39,6 +39,8 @@ public:
         DBTransTab::MemberOptions readOnly;
         readOnly.leftOutOfTransactions = true;
         m_domainTrans.addTable(&m_domainTable, readOnly);
+        // A domain of a million rows reloads or resets without copying a text.
+        this->keepRowsAcrossLoads(true);
     }
 
     // The tables of a domain shown for the first time: add them to the set

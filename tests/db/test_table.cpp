@@ -54,6 +54,7 @@ private slots:
     void readRowsAppendsWhenAsked();
     void readRowsGivesTheTextsOfTheTypedReaders();
     void rowsOutliveTheTableThatReadThem();
+    void replacedRowsLiveUntilReleased();
     void statementForOneChange();
     void noChangeNoStatement();
     void deleteComesBeforeInsert();
@@ -277,6 +278,44 @@ void TestTable::rowsOutliveTheTableThatReadThem()
     QCOMPARE(other.row(1)->table(), &other);
     copy.clearRows();
     QCOMPARE(copy.confirmedRow(Rows / 2).text(0), QStringLiteral("user%1").arg(Rows / 2));
+}
+
+// A list shows the rows while a select replaces them: with keep on, every
+// row replaced by a select, a revert or clearing stays readable, unchanged,
+// until it is released (the sanitizer build reports any read of a freed one).
+void TestTable::replacedRowsLiveUntilReleased()
+{
+    DBTable table(nullptr, "User", userColumns());
+    load(table, {{"alice", "d", "1", "a"}, {"bob", "d", "2", "b"}});
+    table.setKeepReplacedRows(true);
+    QList<const DBRow *> shown(table.rows().cbegin(), table.rows().cend());
+    table.row(1)->setText(3, QStringLiteral("edited"));
+
+    load(table, {{"carol", "d", "3", "c"}});
+    QCOMPARE(table.rowCount(), 1);
+    table.revert();
+    QCOMPARE(table.row(0)->text(0), QStringLiteral("carol"));
+    shown << table.rows().constFirst();
+    table.clearRows();
+    QCOMPARE(table.rowCount(), 0);
+
+    const QStringList expected{"alice", "bob", "carol"};
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown.at(i)->text(0), expected.at(i));
+        QCOMPARE(table.indexOfRow(shown.at(i)), -1);
+    }
+    QCOMPARE(shown.at(1)->text(3), QStringLiteral("edited"));
+    table.releaseReplacedRows();
+
+    // Without keep the table frees what it replaces at once, as before; rows
+    // still kept go with the table (the leak checker would see them).
+    load(table, {{"dave", "d", "4", ""}});
+    table.setKeepReplacedRows(false);
+    load(table, {{"erin", "d", "5", ""}});
+    QCOMPARE(table.rowCount(), 1);
+    table.setKeepReplacedRows(true);
+    load(table, {{"frank", "d", "6", ""}});
+    QCOMPARE(table.row(0)->text(0), QStringLiteral("frank"));
 }
 
 void TestTable::readRowsAppendsWhenAsked()

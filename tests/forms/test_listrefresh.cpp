@@ -1,7 +1,9 @@
 // A status page refreshing while the administrator works in it: between the
 // moment the connection's thread replaces the table's rows and the moment the
-// page fills again, no list item may still point at a freed row. Meant to run
-// under AddressSanitizer, which turns any such access into a failure.
+// page fills again, no list item may still point at a freed row: either the
+// table keeps the rows it replaced until the fill, or the items let go of
+// them. Meant to run under AddressSanitizer, which turns any such access into
+// a failure.
 #include "forms/bformlist.h"
 #include "forms/statusformlist.h"
 
@@ -129,9 +131,17 @@ private slots:
     }
     void cleanupTestCase() { UtKontainer::clear(); }
 
-    void itemsLetGoOfRowsBeforeTheSelectReplacesThem()
+    void itemsNeverPointAtFreedRows_data()
     {
+        QTest::addColumn<bool>("keepRows");
+        QTest::newRow("the table keeps the replaced rows") << true;
+        QTest::newRow("the items let go of their rows") << false;
+    }
+    void itemsNeverPointAtFreedRows()
+    {
+        QFETCH(bool, keepRows);
         AliasStatus page(m_server.conn());
+        page.keepRowsAcrossLoads(keepRows);
         page.show();
         page.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 30000);
@@ -166,9 +176,26 @@ private slots:
             QMenu *menu = nullptr;
             emit list->signalShowMenu(list->currentItem(), menu);
             QCOMPARE(list->topLevelItemCount(), shown); // the texts stay on screen
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                QVERIFY(!baseListItem(list->topLevelItem(i))->row());
-            QVERIFY(page.details.isEmpty());
+            QStringList targets;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                BListViewItem *item = list->topLevelItem(i);
+                const DBRow *row = baseListItem(item)->row();
+                if (!keepRows) {
+                    QVERIFY(!row);
+                    continue;
+                }
+                // A replaced row, whole: no longer the table's, still readable.
+                QVERIFY(row);
+                QCOMPARE(page.m_table.indexOfRow(row), -1);
+                QCOMPARE(row->text("Lhs"), item->text(0));
+                targets << row->text("Rhs");
+            }
+            // Nothing opened for editing; the details show the rows on screen
+            // (chosen before the sort).
+            QStringList details = page.details;
+            details.sort();
+            targets.sort();
+            QCOMPARE(details, targets);
 
             QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 30000);
             QCOMPARE(list->topLevelItemCount(), page.m_table.rowCount());
