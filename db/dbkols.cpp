@@ -25,16 +25,31 @@ DBKols DBKols::fromRequest(const DBReq &request)
     return columns;
 }
 
-int DBKols::indexOf(const QString &name) const
+namespace {
+
+template<class Name>
+int findColumn(const QList<DBKol> &columns, Name name, bool reportMissing)
 {
-    for (int i = 0; i < count(); ++i) {
-        if (m_columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
-    if (m_reportMissing)
+    if (reportMissing)
         utDebug(UtDebug::CategoryGeneral, 5,
                 QStringLiteral("Column %1 doesn't exists. (File: dbkols.cpp)").arg(name));
     return -1;
+}
+
+} // namespace
+
+int DBKols::indexOf(const QString &name) const
+{
+    return findColumn(m_columns, name, m_reportMissing);
+}
+
+int DBKols::indexOf(QLatin1StringView name) const
+{
+    return findColumn(m_columns, name, m_reportMissing);
 }
 
 bool DBKols::hasKeys() const

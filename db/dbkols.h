@@ -32,6 +32,7 @@ public:
     // The first column named name, ignoring case; -1 (logged while reporting
     // is on) when there is none.
     int indexOf(const QString &name) const;
+    int indexOf(QLatin1StringView name) const;
     bool reportsMissing() const { return m_reportMissing; }
     void setReportMissing(bool report) { m_reportMissing = report; }
 

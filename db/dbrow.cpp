@@ -315,6 +315,11 @@ QString DBRow::text(const QString &name) const
     return d->columns ? text(d->columns->indexOf(name)) : QString();
 }
 
+QString DBRow::text(QLatin1StringView name) const
+{
+    return d->columns ? text(d->columns->indexOf(name)) : QString();
+}
+
 QString DBRow::queryText(int index) const
 {
     const std::unique_ptr<DBValBase> v = value(index);

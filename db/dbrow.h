@@ -52,6 +52,14 @@ public:
 
     QString text(int index) const;
     QString text(const QString &name) const;
+    QString text(QLatin1StringView name) const;
+    // A literal name is looked up as it is: a list that sorts or paints a
+    // million cells makes no name string for each.
+    template<qsizetype N>
+    QString text(const char (&name)[N]) const
+    {
+        return text(QLatin1StringView(name));
+    }
     QString queryText(int index) const;
     QString queryText(const QString &name) const;
     // Sets the cell through its value class, so the text is normalised

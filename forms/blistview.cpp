@@ -620,8 +620,10 @@ void BListView::rowsPublished()
             if (index.isValid() && !isExpanded(index))
                 setExpanded(index, true);
         }
-        for (int i = 0; i < parent->childCount(); ++i) {
-            if (BListViewItem *child = parent->child(i); child->childCount() > 0)
+        if (!parent->m_children)
+            continue;
+        for (BListViewItem *child : parent->m_children->all) {
+            if (child->m_children && !child->m_children->all.empty())
                 parents.push_back(child);
         }
     }

@@ -386,10 +386,16 @@ void TestValues::columnsFindNamesIgnoringCase()
     DBKols columns(QList<DBKol>{DBKol(1, "Id"), DBKol(1, "Name"), DBKol(1, "name")});
     DebugCapture capture;
     QCOMPARE(columns.indexOf(QStringLiteral("NAME")), 1);
+    QCOMPARE(columns.indexOf(QLatin1StringView("nAmE")), 1); // a literal name, as rows take it
     QCOMPARE(columns.indexOf(QStringLiteral("Missing")), -1);
-    QCOMPARE(columns.indexOf(QStringLiteral("Missing")), -1);
+    QCOMPARE(columns.indexOf(QLatin1StringView("Missing")), -1);
     const QStringList reported = capture.lines().filter(QStringLiteral("Missing"));
     QCOMPARE(reported.size(), 2);
+    DBRow row(&columns);
+    row.setText(1, QStringLiteral("first"));
+    QCOMPARE(row.text("NAME"), QStringLiteral("first"));
+    QCOMPARE(row.text("NAME"), row.text(QStringLiteral("name")));
+    QVERIFY(row.text("Missing").isNull());
     QVERIFY(reported.first().endsWith(
             QLatin1String("Column Missing doesn't exists. (File: dbkols.cpp)")));
     columns.setReportMissing(false);
