@@ -18,6 +18,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace dbmemory {
 
@@ -77,6 +80,14 @@ void freeLarge(void *memory, std::size_t bytes) noexcept
     }
 #endif
     ::operator delete(memory);
+}
+
+void keepHeapWarm()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 Chunk *Chunk::create(qsizetype capacity)

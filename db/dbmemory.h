@@ -17,6 +17,13 @@ void *allocateLarge(std::size_t bytes);
 // bytes: exactly what was asked of allocateLarge.
 void freeLarge(void *memory, std::size_t bytes) noexcept;
 
+// Result blocks and row lists of a few megabytes are made on the
+// connection's thread and freed on the interface thread, select after
+// select. With the C library's moving limits each is mapped afresh and
+// faulted in again; this keeps blocks below 32 MiB in the heap and up to
+// 64 MiB of free memory mapped for the next select. Called once, at start.
+void keepHeapWarm();
+
 // One shared allocation holding many pieces; it is freed when the last
 // reference (one per live piece, plus the feeder's) is dropped.
 class Chunk

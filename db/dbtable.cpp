@@ -366,7 +366,8 @@ void DBTable::readRows(const DBReq &req)
         if (column.index >= 0)
             req.columnInfo(column.index, nullptr, &wireType, nullptr, nullptr);
         const bool directType = column.type == DBType::Int || column.type == DBType::Int64
-                || column.type == DBType::Text || column.type == DBType::Text2;
+                || column.type == DBType::Text || column.type == DBType::Text2
+                || column.type == DBType::IpAddr || column.type == DBType::Port;
         plan.push_back(
                 {column.index, column.type, directType && wireType == column.type,
                  column.type == DBType::Int
@@ -424,6 +425,26 @@ void DBTable::readRows(const DBReq &req)
                     qint64 value;
                     std::memcpy(&value, bytes, sizeof value);
                     const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+                    append(false, QByteArrayView(number, end - number));
+                    continue;
+                }
+                if (column.type == DBType::IpAddr && length == 4) {
+                    // Network order: the dotted form of its four bytes.
+                    char *end = number;
+                    for (int part = 0; part < 4; ++part) {
+                        if (part > 0)
+                            *end++ = '.';
+                        end = std::to_chars(end, number + sizeof number,
+                                            uint(static_cast<unsigned char>(bytes[part])))
+                                      .ptr;
+                    }
+                    append(false, QByteArrayView(number, end - number));
+                    continue;
+                }
+                if (column.type == DBType::Port && length == 2) {
+                    const uint port = uint(static_cast<unsigned char>(bytes[0])) << 8
+                            | static_cast<unsigned char>(bytes[1]);
+                    const auto end = std::to_chars(number, number + sizeof number, port).ptr;
                     append(false, QByteArrayView(number, end - number));
                     continue;
                 }

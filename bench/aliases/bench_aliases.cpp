@@ -7,6 +7,7 @@
 //  - checking and staging a CSV file of N members (target: at most 2 s).
 // Usage: bench_aliases [rows] [rounds]   (QT_QPA_PLATFORM=offscreen when headless)
 #include "db/dbconn.h"
+#include "db/dbmemory.h"
 #include "db/dbreq.h"
 #include "forms/blistview.h"
 #include "pages/aliases/aliaswnd.h"
@@ -54,6 +55,7 @@ void report(const char *what, double pageMs, double bareMs, double target)
 
 int main(int argc, char **argv)
 {
+    dbmemory::keepHeapWarm(); // as the console does
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -8,6 +8,7 @@
 // the whole chain. Usage: bench_definitions [groups] [rounds]
 // (QT_QPA_PLATFORM=offscreen when headless)
 #include "db/dbconn.h"
+#include "db/dbmemory.h"
 #include "db/dbreq.h"
 #include "db/dbtable.h"
 #include "db/dbtransreq.h"
@@ -70,6 +71,7 @@ bool seedGroups(DBConn *conn, int groups)
 
 int main(int argc, char **argv)
 {
+    dbmemory::keepHeapWarm(); // as the console does
     QApplication app(argc, argv);
     const int groups = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -3,6 +3,7 @@
 // the same texts (six columns) in a plain QTreeWidget, and prints the ratios.
 //
 //   QT_QPA_PLATFORM=offscreen bench_listview [rows] [rounds]
+#include "db/dbmemory.h"
 #include "forms/blistitems.h"
 #include "forms/blistview.h"
 
@@ -209,6 +210,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
+    dbmemory::keepHeapWarm(); // as the console does
     QApplication app(argc, argv);
     const int rowCount = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;

@@ -8,6 +8,7 @@
 //    loop while the page refreshes (target: at most 50 ms).
 // Usage: bench_status [rounds]   (QT_QPA_PLATFORM=offscreen when headless)
 #include "db/dbconn.h"
+#include "db/dbmemory.h"
 #include "db/dbreq.h"
 #include "registry/utkeys.h"
 #include "registry/utkontainer.h"
@@ -126,6 +127,7 @@ bool measureQueue(int messages, int rounds, QueueFigures *figures)
 
 int main(int argc, char **argv)
 {
+    dbmemory::keepHeapWarm(); // as the console does
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir settings;

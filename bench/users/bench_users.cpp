@@ -5,6 +5,7 @@
 // - refreshing the list after the search timer fired;
 // - the memory the page holds, against the bytes of the result block.
 #include "db/dbconn.h"
+#include "db/dbmemory.h"
 #include "db/dbreq.h"
 #include "db/dbtable.h"
 #include "forms/blistview.h"
@@ -62,6 +63,7 @@ size_t rowBytes(const DBReq &req)
 
 int main(int argc, char **argv)
 {
+    dbmemory::keepHeapWarm(); // as the console does
     QApplication app(argc, argv);
     const int users = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -195,6 +195,10 @@ void TestTable::readRowsGivesTheTextsOfTheTypedReaders()
     builder.addRow({invalidUtf8 + '\0', BlockBuilder::int32(2147483647), BlockBuilder::int64(0),
                     BlockBuilder::text(QString()), BlockBuilder::ipv4(0, 0, 0, 0),
                     BlockBuilder::port(0), QByteArray(), BlockBuilder::list({})});
+    // Bytes and ports above 127 and 32767: nothing read as signed.
+    builder.addRow({BlockBuilder::text("bob"), BlockBuilder::int32(0), BlockBuilder::int64(1),
+                    BlockBuilder::text("x"), BlockBuilder::ipv4(255, 254, 128, 200),
+                    BlockBuilder::port(65535), QByteArray("\xff", 1), BlockBuilder::list({"3"})});
     DBReq req;
     QVERIFY(req.adoptBlock(builder.block()));
 
@@ -238,8 +242,8 @@ void TestTable::readRowsGivesTheTextsOfTheTypedReaders()
         }
         DBTable table(nullptr, "Mixed", declared ? columns : QList<DBKol>());
         table.readRows(req);
-        QCOMPARE(table.rowCount(), 2);
-        for (int r = 0; r < 2; ++r) {
+        QCOMPARE(table.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 8; ++c) {
                 const int type = declared ? otherTypes[c] : wireTypes[c];
                 const auto [text, null] = expected(r, c, type);
