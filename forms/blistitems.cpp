@@ -5,6 +5,7 @@
 #include "forms/blistview.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -15,6 +16,9 @@ qint64 valueKey(int column, int role)
 {
     return (qint64(column) << 32) | quint32(role);
 }
+
+// Where a row keeps values of its own: a column no list has.
+constexpr int OwnValues = std::numeric_limits<int>::max();
 
 // The hidden word in front of every row: the chunk it lives in, or null.
 constexpr std::size_t ItemPrefix = 8;
@@ -147,6 +151,22 @@ BListViewItem::Children &BListViewItem::children()
     return *m_children;
 }
 
+void BListViewItem::keepValue(int role, const QVariant &value)
+{
+    if (value.isValid()) {
+        if (!m_cells)
+            m_cells = std::make_unique<Cells>();
+        m_cells->values.insert(valueKey(OwnValues, role), value);
+    } else if (m_cells) {
+        m_cells->values.remove(valueKey(OwnValues, role));
+    }
+}
+
+QVariant BListViewItem::keptValue(int role) const
+{
+    return m_cells ? m_cells->values.value(valueKey(OwnValues, role)) : QVariant();
+}
+
 QVariant BListViewItem::data(int column, int role) const
 {
     if (column < 0)
@@ -266,6 +286,8 @@ void BListViewItem::insertChildren(int index, BListViewItem *const *children, qs
     Children &own = this->children();
     index = std::clamp(index, 0, int(own.all.size()));
     const bool atEnd = size_t(index) == own.all.size();
+    if (!atEnd)
+        own.keepShown();
     size_t place = size_t(index);
     for (qsizetype i = 0; i < count; ++i) {
         BListViewItem *child = children[i];
@@ -291,6 +313,7 @@ void BListViewItem::detachChild(BListViewItem *child)
     if (BListModel *owner = model())
         owner->rowLeaving(child);
     std::vector<BListViewItem *> &all = m_children->all;
+    m_children->keepShown();
     all.erase(all.begin() + index);
     if (size_t(index) != all.size())
         m_children->indexesValid = false;
@@ -320,7 +343,7 @@ QList<BListViewItem *> BListViewItem::takeChildren()
         for (BListViewItem *child : std::as_const(taken))
             child->m_parent = nullptr;
         m_children->all.clear();
-        m_children->shown.clear();
+        m_children->clearShown();
     }
     return taken;
 }

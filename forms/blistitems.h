@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -143,6 +144,11 @@ protected:
     // For rows that format their cells (cellText) from their table row:
     // keeps the texts of the shown columns before the row lets go of it.
     void keepShownTexts(const std::function<QString(int)> &cellText);
+    // A value of the row's own under a role of its own, kept with the row's
+    // texts and values (room only once the row has one); the view hears
+    // nothing: the caller tells it when cells change (rowChanged).
+    void keepValue(int role, const QVariant &value);
+    QVariant keptValue(int role) const;
 
 private:
     friend class BListModel;
@@ -157,13 +163,52 @@ private:
         QHash<qint64, QVariant> values; // (column << 32 | role) -> value
     };
     // The rows below a row: all of them in list order, and those the view
-    // was last told about (BListModel::publish), in shown order.
+    // was last told about (BListModel::publish), in shown order. While none
+    // of them is hidden the shown rows are the first ones of all (rows are
+    // appended behind them until the next publication): a list of a million
+    // rows keeps no second list of them.
     struct Children
     {
         std::vector<BListViewItem *> all;
-        std::vector<BListViewItem *> shown;
         BListModel *model = nullptr; // set on a list's root and header rows
         bool indexesValid = true; // the rows' m_index are their places in all
+
+        size_t shownCount() const
+        {
+            return shownIsPrefix ? std::min(shownPrefix, all.size()) : shownList.size();
+        }
+        BListViewItem *shownAt(size_t row) const
+        {
+            return shownIsPrefix ? all[row] : shownList[row];
+        }
+        // Before all changes other than an append: the shown rows get a list
+        // of their own.
+        std::vector<BListViewItem *> &keepShown()
+        {
+            if (shownIsPrefix) {
+                shownList.assign(all.begin(),
+                                 all.begin() + qsizetype(std::min(shownPrefix, all.size())));
+                shownIsPrefix = false;
+            }
+            return shownList;
+        }
+        void setShownPrefix(size_t count)
+        {
+            clearShown();
+            shownIsPrefix = true;
+            shownPrefix = count;
+        }
+        void clearShown()
+        {
+            std::vector<BListViewItem *>().swap(shownList);
+            shownIsPrefix = false;
+            shownPrefix = 0;
+        }
+
+    private:
+        std::vector<BListViewItem *> shownList;
+        size_t shownPrefix = 0;
+        bool shownIsPrefix = false;
     };
 
     BListModel *model() const;

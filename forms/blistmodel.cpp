@@ -19,16 +19,25 @@ public:
         if (!parent->m_children)
             return;
         BListViewItem::Children &children = *parent->m_children;
-        children.shown.clear();
-        if (parentShown)
-            children.shown.reserve(children.all.size());
+        const bool noneHidden
+                = std::none_of(children.all.cbegin(), children.all.cend(),
+                               [](const BListViewItem *child) { return child->m_hidden; });
+        std::vector<BListViewItem *> *shownList = nullptr;
+        if (parentShown && noneHidden) {
+            children.setShownPrefix(children.all.size());
+        } else {
+            children.clearShown();
+            shownList = &children.keepShown();
+        }
+        int shownRows = 0;
         for (size_t i = 0; i < children.all.size(); ++i) {
             BListViewItem *child = children.all[i];
             child->m_index = int(i);
             const bool shown = parentShown && !child->m_hidden;
             if (shown) {
-                child->m_shownRow = int(children.shown.size());
-                children.shown.push_back(child);
+                child->m_shownRow = shownRows++;
+                if (shownList)
+                    shownList->push_back(child);
             } else {
                 child->m_shownRow = -1;
             }
@@ -41,7 +50,7 @@ public:
     {
         item->m_shownRow = -1;
         if (item->m_children) {
-            item->m_children->shown.clear();
+            item->m_children->clearShown();
             for (BListViewItem *child : item->m_children->all)
                 unpublish(child);
         }
@@ -94,10 +103,9 @@ QModelIndex BListModel::indexFromItem(const BListViewItem *item, int column) con
     return createIndex(item->m_shownRow, column, const_cast<BListViewItem *>(item));
 }
 
-const std::vector<BListViewItem *> &BListModel::shownRows(const BListViewItem *parent) const
+const BListViewItem::Children *BListModel::shownRows(const BListViewItem *parent) const
 {
-    static const std::vector<BListViewItem *> none;
-    return parent && parent->m_children ? parent->m_children->shown : none;
+    return parent ? parent->m_children.get() : nullptr;
 }
 
 BListViewItem *BListModel::parentItem(const QModelIndex &parent) const
@@ -117,7 +125,8 @@ int BListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    return int(shownRows(parentItem(parent)).size());
+    const BListViewItem::Children *rows = shownRows(parentItem(parent));
+    return rows ? int(rows->shownCount()) : 0;
 }
 
 bool BListModel::hasChildren(const QModelIndex &parent) const
@@ -129,10 +138,10 @@ bool BListModel::hasChildren(const QModelIndex &parent) const
 
 QModelIndex BListModel::index(int row, int column, const QModelIndex &parent) const
 {
-    const std::vector<BListViewItem *> &rows = shownRows(parentItem(parent));
-    if (row < 0 || size_t(row) >= rows.size() || column < 0 || column >= m_columns)
+    const BListViewItem::Children *rows = shownRows(parentItem(parent));
+    if (!rows || row < 0 || size_t(row) >= rows->shownCount() || column < 0 || column >= m_columns)
         return {};
-    return createIndex(row, column, rows[size_t(row)]);
+    return createIndex(row, column, rows->shownAt(size_t(row)));
 }
 
 QModelIndex BListModel::parent(const QModelIndex &child) const
@@ -223,16 +232,21 @@ void BListModel::rowLeaving(BListViewItem *item)
 {
     if (item->m_shownRow >= 0) {
         BListViewItem *parent = item->m_parent;
-        std::vector<BListViewItem *> &shown = parent->m_children->shown;
         const int row = item->m_shownRow;
         const QModelIndex parentIndex
                 = parent->m_isRoot ? QModelIndex() : createIndex(parent->m_shownRow, 0, parent);
+        // Receivers of the removal may ask the list for rows, which would
+        // publish pending changes: the view hears of those afterwards.
+        const bool wasPublishing = m_publishing;
+        m_publishing = true;
         beginRemoveRows(parentIndex, row, row);
+        std::vector<BListViewItem *> &shown = parent->m_children->keepShown();
         shown.erase(shown.begin() + row);
         for (size_t i = size_t(row); i < shown.size(); ++i)
             shown[i]->m_shownRow = int(i);
         BListModelWalk::unpublish(item);
         endRemoveRows();
+        m_publishing = wasPublishing;
     } else {
         BListModelWalk::unpublish(item);
     }
@@ -253,6 +267,7 @@ void BListModel::removeItems(const QList<BListViewItem *> &items, bool deleteThe
             parents.insert(item->m_parent);
     }
     for (BListViewItem *parent : std::as_const(parents)) {
+        parent->m_children->keepShown();
         auto &all = parent->m_children->all;
         all.erase(std::remove_if(all.begin(), all.end(),
                                  [&](BListViewItem *child) { return leaving.contains(child); }),
@@ -288,7 +303,7 @@ void BListModel::clear()
     if (m_root->m_children) {
         std::vector<BListViewItem *> all;
         all.swap(m_root->m_children->all);
-        m_root->m_children->shown.clear();
+        m_root->m_children->clearShown();
         for (BListViewItem *item : all) {
             item->m_parent = nullptr;
             delete item;

@@ -62,7 +62,8 @@ private:
     void rowLeaving(BListViewItem *item);
     void headerChanged();
 
-    const std::vector<BListViewItem *> &shownRows(const BListViewItem *parent) const;
+    // The rows below parent the view knows (null: none).
+    const BListViewItem::Children *shownRows(const BListViewItem *parent) const;
     BListViewItem *parentItem(const QModelIndex &parent) const;
     // Ends a layout change: rows numbered, the view's indexes moved.
     void renumber();

@@ -589,6 +589,7 @@ void BListView::sortChildren(BListViewItem *parent, int column, Qt::SortOrder or
         sorted.reserve(rows.size());
         for (quint32 place : sorter.order(order))
             sorted.push_back(rows[place]);
+        parent->m_children->keepShown(); // the view knows the old order until told
         rows.swap(sorted);
         parent->m_children->indexesValid = false;
     }
@@ -729,9 +730,9 @@ QList<QStringList> BListView::visibleTable() const
             table.append(texts);
         }
         if (parent->m_children) {
-            const auto &shown = parent->m_children->shown;
-            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-                pending.push_back(*it);
+            const BListViewItem::Children &children = *parent->m_children;
+            for (size_t row = children.shownCount(); row > 0; --row)
+                pending.push_back(children.shownAt(row - 1));
         }
     }
     return table;

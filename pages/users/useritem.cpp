@@ -159,17 +159,28 @@ QString cellText(const DBRow &row, const UsageValues &usage, int column)
 
 } // namespace useritem
 
+namespace {
+constexpr int UsageRole = Qt::UserRole + 1;
+} // namespace
+
+// A million users: a user row costs no more than any row of the list.
+static_assert(sizeof(UserItem) == sizeof(BRowTextItem));
+
 UserItem::UserItem(BListView *view, DBRow *row, const UserUsage *usage)
     : BRowTextItem(view, row)
 {
-    if (usage)
-        m_usage = std::make_unique<useritem::UsageValues>(useritem::usageValues(usage));
+    keepUsage(usage);
 }
 
-const useritem::UsageValues &UserItem::usage() const
+useritem::UsageValues UserItem::usage() const
 {
-    static const useritem::UsageValues unknown;
-    return m_usage ? *m_usage : unknown;
+    const QVariant kept = keptValue(UsageRole);
+    return kept.isValid() ? kept.value<useritem::UsageValues>() : useritem::UsageValues();
+}
+
+void UserItem::keepUsage(const UserUsage *usage)
+{
+    keepValue(UsageRole, usage ? QVariant::fromValue(useritem::usageValues(usage)) : QVariant());
 }
 
 QString UserItem::cellText(int column) const
@@ -188,9 +199,6 @@ void UserItem::refresh(const UserUsage *usage)
 {
     if (!row())
         return;
-    if (usage)
-        m_usage = std::make_unique<useritem::UsageValues>(useritem::usageValues(usage));
-    else
-        m_usage.reset();
+    keepUsage(usage);
     rowChanged();
 }

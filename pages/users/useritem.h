@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <memory>
-
 class BListView;
 class DBRow;
 
@@ -72,9 +70,8 @@ public:
     void refresh(const UserUsage *usage);
 
 private:
-    const useritem::UsageValues &usage() const;
-
     // Most lists never ask for the mail stores: the figures take no room
-    // until they are known.
-    std::unique_ptr<useritem::UsageValues> m_usage;
+    // until they are known (kept as a value of the row's own).
+    useritem::UsageValues usage() const;
+    void keepUsage(const UserUsage *usage);
 };

@@ -391,6 +391,61 @@ private slots:
         QCOMPARE(other.topLevelItem(0)->text(0), QStringLiteral("row1"));
         QCOMPARE(other.topLevelItem(0)->text(1), QStringLiteral("1"));
     }
+
+    // The view sees the rows it was last told about, and nothing else, until
+    // the next publication: rows appended behind them, a new order, hidden
+    // rows and rows taken out each reach it at their time.
+    void viewSeesRowsWhenTheyArePublished()
+    {
+        BListView view;
+        view.setCols(sampleCols());
+        view.setSortingEnabled(false);
+        view.show();
+        const QAbstractItemModel *model = view.model();
+        auto shownNames = [&] {
+            QStringList names;
+            for (int row = 0; row < model->rowCount(); ++row)
+                names << model->index(row, 0).data().toString();
+            return names;
+        };
+        {
+            BListUpdater updater(&view);
+            for (const char *name : {"c", "a", "b"})
+                new SizeItem(&view, name, 1, "");
+        }
+        QCOMPARE(shownNames(), (QStringList{"c", "a", "b"}));
+
+        new SizeItem(&view, "e", 1, ""); // published when control returns
+        new SizeItem(&view, "d", 1, "");
+        QCOMPARE(shownNames(), (QStringList{"c", "a", "b"}));
+        QTRY_COMPARE(shownNames(), (QStringList{"c", "a", "b", "e", "d"}));
+
+        view.topLevelItem(1)->setHidden(true);
+        view.topLevelItem(3)->setHidden(true);
+        QCOMPARE(shownNames(), (QStringList{"c", "a", "b", "e", "d"}));
+        QTRY_COMPARE(shownNames(), (QStringList{"c", "b", "d"}));
+        QCOMPARE(view.indexFromItem(view.topLevelItem(4)).row(), 2);
+        QVERIFY(!view.indexFromItem(view.topLevelItem(3)).isValid());
+
+        view.topLevelItem(1)->setHidden(false);
+        view.sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(shownNames(), (QStringList{"a", "b", "c", "d"}));
+        view.topLevelItem(4)->setHidden(false); // "e", last in the new order
+        QTRY_COMPARE(shownNames(), (QStringList{"a", "b", "c", "d", "e"}));
+        // A receiver of a removal that asks the list for its rows publishes
+        // nothing in the middle of it.
+        new SizeItem(&view, "g", 1, "");
+        const auto asking = connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, &view,
+                                    [&view] { view.indexFromItem(view.topLevelItem(0)); });
+        delete view.invisibleRootItem()->takeChild(1);
+        disconnect(asking);
+        QCOMPARE(shownNames(), (QStringList{"a", "c", "d", "e"}));
+        QTRY_COMPARE(shownNames(), (QStringList{"a", "c", "d", "e", "g"}));
+        view.insertTopLevelItem(0, new SizeItem(nullptr, "f", 1, ""));
+        QTRY_COMPARE(shownNames(), (QStringList{"f", "a", "c", "d", "e", "g"}));
+        QCOMPARE(view.indexFromItem(view.topLevelItem(5)).row(), 5);
+        QCOMPARE(view.visibleTable().size(), 7); // titles and six rows
+    }
 };
 
 QTEST_MAIN(TestListView)
