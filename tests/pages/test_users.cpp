@@ -217,6 +217,27 @@ void TestUsersPage::valueColumnsSortAndGroupsStayBelow()
     QVERIFY(!smallItem->row());
     QCOMPARE(smallItem->text(useritem::ColName), QStringLiteral("small"));
     QCOMPARE(smallItem->text(useritem::ColStorageQuota), quota);
+
+    // Mail-store figures sort by value and show until a row is told it has
+    // none; a row never given any shows nothing and sorts as zero.
+    const UserUsage most{20480, 7, 0};
+    const UserUsage least{512, 1, 0};
+    BListView usageList;
+    usageList.setCols(cols);
+    auto *bigItem = new UserItem(&usageList, &big, &least);
+    auto *withMost = new UserItem(&usageList, &small, &most);
+    auto *none = new UserItem(&usageList, &middle);
+    usageList.sortByColumn(useritem::ColStorageUsage, Qt::DescendingOrder);
+    QCOMPARE(firstColumn(&usageList), (QStringList{"small", "big", "middle"}));
+    QCOMPARE(withMost->text(useritem::ColStorageUsage), PvnUserTable::sizeText(20480, false));
+    QCOMPARE(withMost->text(useritem::ColMessages), QStringLiteral("7"));
+    QVERIFY(none->text(useritem::ColStorageUsage).isEmpty());
+    withMost->refresh(nullptr);
+    bigItem->refresh(&most);
+    QVERIFY(withMost->text(useritem::ColMessages).isEmpty());
+    QCOMPARE(bigItem->text(useritem::ColMessages), QStringLiteral("7"));
+    usageList.sortByColumn(useritem::ColMessages, Qt::DescendingOrder);
+    QCOMPARE(firstColumn(&usageList).first(), QStringLiteral("big"));
 }
 
 UserWnd *TestUsersPage::openUsers(const QString &user)
