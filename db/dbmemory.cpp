@@ -1,7 +1,9 @@
 #include "db/dbmemory.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -37,6 +39,63 @@ std::size_t mappedSize(std::size_t bytes)
 {
     return (bytes + HugePage - 1) & ~(HugePage - 1);
 }
+
+// Regions given back are kept mapped, up to a limit, for the next select:
+// on virtual machines a freshly faulted page costs far more than its
+// clearing, and a list that is refreshed or opened again needs the same
+// amount of memory as before.
+class RegionCache
+{
+public:
+    void *take(std::size_t size)
+    {
+        std::lock_guard locker(m_lock);
+        for (auto it = m_regions.rbegin(); it != m_regions.rend(); ++it) {
+            if (it->size == size) {
+                void *memory = it->memory;
+                m_held -= size;
+                m_regions.erase(std::next(it).base());
+#ifdef DBMEMORY_ASAN
+                ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#endif
+                return memory;
+            }
+        }
+        return nullptr;
+    }
+    bool keep(void *memory, std::size_t size)
+    {
+        std::lock_guard locker(m_lock);
+        if (m_held + size > HeldLimit)
+            return false;
+        m_regions.push_back({memory, size});
+        m_held += size;
+        // The system may take the pages back when it runs short; until then
+        // they are reused as they are.
+        madvise(memory, size, MADV_FREE);
+#ifdef DBMEMORY_ASAN
+        ASAN_POISON_MEMORY_REGION(memory, size); // a stale row pointer is still caught
+#endif
+        return true;
+    }
+
+private:
+    static constexpr std::size_t HeldLimit = std::size_t(256) << 20;
+    struct Region
+    {
+        void *memory;
+        std::size_t size;
+    };
+    std::mutex m_lock;
+    std::vector<Region> m_regions;
+    std::size_t m_held = 0;
+};
+
+RegionCache &regionCache()
+{
+    static RegionCache cache;
+    return cache;
+}
 #endif
 
 // The largest chunk: two huge pages with its header.
@@ -50,6 +109,8 @@ void *allocateLarge(std::size_t bytes)
     if (mapsOwnPages(bytes)) {
         // Aligned to a huge page: map one more and give back the edges.
         const std::size_t size = mappedSize(bytes);
+        if (void *kept = regionCache().take(size))
+            return kept;
         void *mapped = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -75,7 +136,8 @@ void freeLarge(void *memory, std::size_t bytes) noexcept
         return;
 #ifdef __linux__
     if (mapsOwnPages(bytes)) {
-        munmap(memory, mappedSize(bytes));
+        if (!regionCache().keep(memory, mappedSize(bytes)))
+            munmap(memory, mappedSize(bytes));
         return;
     }
 #endif
