@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -246,6 +248,9 @@ void DBTable::slotSelectIsFinished(DBReq *req)
 
 namespace {
 
+// A result at least this large is read by two threads.
+constexpr int RowsForTwoThreads = 20000;
+
 // A text cell's bytes up to its first 0x00.
 QByteArrayView cellTextBytes(QByteArrayView cell)
 {
@@ -315,70 +320,23 @@ QByteArray cellText(const DBReq &req, int row, int column, int type, bool *null)
     }
 }
 
-} // namespace
-
-void DBTable::readRows(const DBReq &req)
+// How a column is read: numbers and texts whose declared type is the type on
+// the wire are converted straight from the block; anything else goes through
+// the typed readers.
+struct ColumnPlan
 {
-    if (!m_appendOnRead) {
-        clearRows();
-        m_baseline.clear();
-        m_confirmed.clear();
-        m_pending.clear();
-    }
-    if (m_declaredColumns) {
-        for (int i = 0; i < m_columns.count(); ++i) {
-            DBKol &column = m_columns[i];
-            column.index = -1;
-            for (int c = 0; c < req.columnCount(); ++c) {
-                QString name;
-                if (!req.columnInfo(c, &name, nullptr, nullptr, nullptr))
-                    continue;
-                if (name.compare(column.name, Qt::CaseInsensitive) == 0
-                    || (column.name.compare(QLatin1String("count()"), Qt::CaseInsensitive) == 0
-                        && name.compare(QLatin1String("count"), Qt::CaseInsensitive) == 0)) {
-                    column.index = c;
-                    break;
-                }
-            }
-        }
-    } else {
-        const bool report = m_columns.reportsMissing();
-        m_columns = DBKols::fromRequest(req);
-        m_columns.setReportMissing(report);
-    }
+    int wireIndex;
+    int type;
+    bool direct;
+    bool isId;
+};
 
-    // How each column is read: numbers and texts whose declared type is the
-    // type on the wire are converted straight from the block; anything else
-    // goes through the typed readers.
-    struct ColumnPlan
-    {
-        int wireIndex;
-        int type;
-        bool direct;
-        bool isId;
-    };
-    const int columnCount = m_columns.count();
-    std::vector<ColumnPlan> plan;
-    plan.reserve(size_t(columnCount));
-    for (int c = 0; c < columnCount; ++c) {
-        const DBKol &column = m_columns.at(c);
-        int wireType = -1;
-        if (column.index >= 0)
-            req.columnInfo(column.index, nullptr, &wireType, nullptr, nullptr);
-        const bool directType = column.type == DBType::Int || column.type == DBType::Int64
-                || column.type == DBType::Text || column.type == DBType::Text2
-                || column.type == DBType::IpAddr || column.type == DBType::Port;
-        plan.push_back(
-                {column.index, column.type, directType && wireType == column.type,
-                 column.type == DBType::Int
-                         && column.name.compare(QLatin1String("Id"), Qt::CaseSensitive) == 0});
-    }
-
-    m_highestId = 0;
-    const int rows = req.rowCount();
-    m_rows.reserve(m_rows.size() + rows);
-    m_baseline.reserve(m_baseline.size() + rows);
-    m_confirmed.reserve(m_confirmed.size() + rows);
+// Rows [first, last) of the result into made, with a loader of their own (a
+// large result is read by two threads, each taking half). Returns the highest
+// id read.
+int readRowRange(const DBTable *table, const DBReq &req, const std::vector<ColumnPlan> &plan,
+                 int first, int last, DBRow **made)
+{
     // The encoded cells of one row, reused for every row.
     std::vector<char> cells(256);
     char *out = nullptr;
@@ -388,8 +346,9 @@ void DBTable::readRows(const DBReq &req)
     std::vector<const unsigned char *> wireData(wireColumns);
     std::vector<uint32_t> wireLength(wireColumns);
     char number[24];
-    DBRowLoader loader(this);
-    for (int r = 0; r < rows; ++r) {
+    int highest = 0;
+    DBRowLoader loader(table);
+    for (int r = first; r < last; ++r) {
         const bool walked = req.rowCells(r, wireData.data(), wireLength.data());
         // Room for the longest form of every cell: a number's digits, or a
         // text whose every byte becomes a three-byte replacement character.
@@ -418,7 +377,7 @@ void DBTable::readRows(const DBReq &req)
                     const auto end = std::to_chars(number, number + sizeof number, value).ptr;
                     append(false, QByteArrayView(number, end - number));
                     if (column.isId)
-                        m_highestId = qMax(m_highestId, int(value));
+                        highest = qMax(highest, int(value));
                     continue;
                 }
                 if (column.type == DBType::Int64 && length == 8) {
@@ -461,9 +420,88 @@ void DBTable::readRows(const DBReq &req)
             const QByteArray text = cellText(req, r, column.wireIndex, column.type, &null);
             append(null, text);
             if (column.isId && !null)
-                m_highestId = qMax(m_highestId, text.toInt());
+                highest = qMax(highest, text.toInt());
         }
-        DBRow *row = loader.newRow(QByteArrayView(cells.data(), out - cells.data()));
+        *made++ = loader.newRow(QByteArrayView(cells.data(), out - cells.data()));
+    }
+    return highest;
+}
+
+} // namespace
+
+void DBTable::readRows(const DBReq &req)
+{
+    if (!m_appendOnRead) {
+        clearRows();
+        m_baseline.clear();
+        m_confirmed.clear();
+        m_pending.clear();
+    }
+    if (m_declaredColumns) {
+        for (int i = 0; i < m_columns.count(); ++i) {
+            DBKol &column = m_columns[i];
+            column.index = -1;
+            for (int c = 0; c < req.columnCount(); ++c) {
+                QString name;
+                if (!req.columnInfo(c, &name, nullptr, nullptr, nullptr))
+                    continue;
+                if (name.compare(column.name, Qt::CaseInsensitive) == 0
+                    || (column.name.compare(QLatin1String("count()"), Qt::CaseInsensitive) == 0
+                        && name.compare(QLatin1String("count"), Qt::CaseInsensitive) == 0)) {
+                    column.index = c;
+                    break;
+                }
+            }
+        }
+    } else {
+        const bool report = m_columns.reportsMissing();
+        m_columns = DBKols::fromRequest(req);
+        m_columns.setReportMissing(report);
+    }
+
+    const int columnCount = m_columns.count();
+    std::vector<ColumnPlan> plan;
+    plan.reserve(size_t(columnCount));
+    for (int c = 0; c < columnCount; ++c) {
+        const DBKol &column = m_columns.at(c);
+        int wireType = -1;
+        if (column.index >= 0)
+            req.columnInfo(column.index, nullptr, &wireType, nullptr, nullptr);
+        const bool directType = column.type == DBType::Int || column.type == DBType::Int64
+                || column.type == DBType::Text || column.type == DBType::Text2
+                || column.type == DBType::IpAddr || column.type == DBType::Port;
+        plan.push_back(
+                {column.index, column.type, directType && wireType == column.type,
+                 column.type == DBType::Int
+                         && column.name.compare(QLatin1String("Id"), Qt::CaseSensitive) == 0});
+    }
+
+    const int rows = req.rowCount();
+    std::vector<DBRow *> made(static_cast<size_t>(rows));
+    // A large result is read by two threads, each taking half.
+    std::thread helper;
+    int highestSecond = 0;
+    const int half = rows / 2;
+    if (rows >= RowsForTwoThreads && std::thread::hardware_concurrency() > 1) {
+        try {
+            helper = std::thread([&] {
+                highestSecond = readRowRange(this, req, plan, half, rows, made.data() + half);
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: all rows on this one.
+        }
+    }
+    if (helper.joinable()) {
+        m_highestId = readRowRange(this, req, plan, 0, half, made.data());
+        helper.join();
+        m_highestId = qMax(m_highestId, highestSecond);
+    } else {
+        m_highestId = readRowRange(this, req, plan, 0, rows, made.data());
+    }
+    m_rows.reserve(m_rows.size() + rows);
+    m_baseline.reserve(m_baseline.size() + rows);
+    m_confirmed.reserve(m_confirmed.size() + rows);
+    for (DBRow *row : made) {
         m_rows.append(row);
         m_baseline.append(*row);
         m_confirmed.append(*row);

@@ -49,6 +49,7 @@ class TestTable : public QObject
 private slots:
     void selectTexts_data();
     void selectTexts();
+    void readRowsFillsThreeSharedLists_data();
     void readRowsFillsThreeSharedLists();
     void readRowsMatchesDeclaredColumns();
     void readRowsAppendsWhenAsked();
@@ -127,13 +128,30 @@ void TestTable::selectTexts()
     QCOMPARE(table.selectQuery(), query);
 }
 
+void TestTable::readRowsFillsThreeSharedLists_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("highestAt"); // the row holding the highest id
+    QTest::addRow("three rows") << 3 << 1;
+    // Large enough to be read by two threads: the halves must join in order.
+    QTest::addRow("many rows, highest id early") << 50001 << 7;
+    QTest::addRow("many rows, highest id late") << 50001 << 49999;
+}
+
 void TestTable::readRowsFillsThreeSharedLists()
 {
+    QFETCH(int, rows);
+    QFETCH(int, highestAt);
+    const auto nameOf = [](int row) {
+        // Every so often a name the UTF-8 decoder has to handle.
+        return row % 1000 == 2 ? QString::fromUtf8("\xc3\xa9%1").arg(row)
+                               : QStringLiteral("n%1").arg(row);
+    };
+    const auto idOf = [rows, highestAt](int row) { return row == highestAt ? rows + 16 : row; };
     DBTable table(nullptr, "Stats");
     BlockBuilder builder({{2, "Id", true}, {1, "Name"}});
-    builder.addRow({BlockBuilder::int32(3), BlockBuilder::text("a")});
-    builder.addRow({BlockBuilder::int32(17), BlockBuilder::text("b")});
-    builder.addRow({BlockBuilder::int32(9), BlockBuilder::text(QString::fromUtf8("\xc3\xa9"))});
+    for (int i = 0; i < rows; ++i)
+        builder.addRow({BlockBuilder::int32(idOf(i)), BlockBuilder::text(nameOf(i))});
     DBReq req;
     QVERIFY(req.adoptBlock(builder.block()));
     table.readRows(req);
@@ -141,16 +159,23 @@ void TestTable::readRowsFillsThreeSharedLists()
     QVERIFY(table.isReadDone());
     QCOMPARE(table.columns().count(), 2); // built from the result
     QVERIFY(table.columns().at(0).attribute);
-    QCOMPARE(table.highestId(), 17);
-    QCOMPARE(table.rowCount(), 3);
-    QCOMPARE(table.baselineCount(), 3);
-    QCOMPARE(table.confirmedCount(), 3);
-    QCOMPARE(table.row(2)->text(1), QString::fromUtf8("\xc3\xa9"));
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(table.row(i)->sharesCellsWith(table.baselineRow(i)));
-        QVERIFY(table.row(i)->sharesCellsWith(table.confirmedRow(i)));
-        QCOMPARE(table.indexInConfirmed(table.row(i)->rowNumber()), i);
+    QCOMPARE(table.highestId(), rows + 16);
+    QCOMPARE(table.rowCount(), rows);
+    QCOMPARE(table.baselineCount(), rows);
+    QCOMPARE(table.confirmedCount(), rows);
+    QSet<int> numbers;
+    for (int i = 0; i < rows; ++i) {
+        const DBRow *row = table.row(i);
+        if (row->text(0) != QString::number(idOf(i)) || row->text(1) != nameOf(i))
+            QFAIL(qPrintable(
+                    QStringLiteral("row %1 reads %2, %3").arg(i).arg(row->text(0), row->text(1))));
+        QVERIFY(row->sharesCellsWith(table.baselineRow(i)));
+        QVERIFY(row->sharesCellsWith(table.confirmedRow(i)));
+        numbers.insert(row->rowNumber());
     }
+    QCOMPARE(numbers.size(), rows); // every row a number of its own
+    for (int i = 0; i < rows; i += 997)
+        QCOMPARE(table.indexInConfirmed(table.row(i)->rowNumber()), i);
     QVERIFY(!table.isModified());
     QVERIFY(table.statements().isEmpty());
 }
