@@ -320,6 +320,19 @@ QString DBRow::text(QLatin1StringView name) const
     return d->columns ? text(d->columns->indexOf(name)) : QString();
 }
 
+QByteArrayView DBRow::utf8(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        return {};
+    const CellView c = cell(index);
+    return c.null ? QByteArrayView() : QByteArrayView(c.data, c.size);
+}
+
+QByteArrayView DBRow::utf8(QLatin1StringView name) const
+{
+    return d->columns ? utf8(d->columns->indexOf(name)) : QByteArrayView();
+}
+
 QString DBRow::queryText(int index) const
 {
     const std::unique_ptr<DBValBase> v = value(index);

@@ -60,6 +60,10 @@ public:
     {
         return text(QLatin1StringView(name));
     }
+    // The stored UTF-8 of a cell, valid until the row changes; empty for a
+    // null cell or an unknown column.
+    QByteArrayView utf8(int index) const;
+    QByteArrayView utf8(QLatin1StringView name) const;
     QString queryText(int index) const;
     QString queryText(const QString &name) const;
     // Sets the cell through its value class, so the text is normalised

@@ -1,5 +1,6 @@
 #include "forms/bcols.h"
 
+#include "db/dbrow.h"
 #include "registry/utkontainer.h"
 
 BCols::BCols()
@@ -204,4 +205,12 @@ void BCols::setCell(int index, std::function<QString(const DBRow &)> text,
         column->cellText = text;
         column->sortKey = sortKey;
     }
+}
+
+void BCols::setCell(int index, const char *rowColumn)
+{
+    const QLatin1StringView name(rowColumn);
+    setCell(
+            index, [name](const DBRow &row) { return row.text(name); },
+            [name](const DBRow &row) { return BSortKey::fromUtf8(row.utf8(name)); });
 }

@@ -33,6 +33,9 @@ public:
     // Says what a column shows of a row (and sorts by, when not its text).
     void setCell(int index, std::function<QString(const DBRow &)> text,
                  std::function<BSortKey(const DBRow &)> sortKey = {});
+    // The column shows the text of the table column named rowColumn, a name
+    // that lives as long as the list (a literal), and sorts by it.
+    void setCell(int index, const char *rowColumn);
     int count() const { return int(m_columns.size()); }
     bool isEmpty() const { return m_columns.isEmpty(); }
     BCol &column(int index) { return m_columns[index]; }

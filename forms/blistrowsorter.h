@@ -14,7 +14,8 @@
 // QString::compare does; while no text starts with a unit above 0xff, 16
 // units of one byte are packed, else 8 units of two bytes. Only a text
 // longer than its packed start is kept: a million short names sort without
-// holding a million strings.
+// holding a million strings, and ASCII keys given as bytes (a table row's
+// cells) are packed and kept as views.
 class BListRowSorter
 {
 public:
@@ -137,7 +138,7 @@ private:
             const quint32 bLength = bWhole ? b.code : numberMark;
             return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
         }
-        return m_long[a.code - packed - 1].compare(m_long[b.code - packed - 1]);
+        return BSortKey::compare(m_long[a.code - packed - 1], m_long[b.code - packed - 1]);
     }
 
     // False when narrow packing meets a unit above 0xff.
@@ -147,13 +148,28 @@ private:
             *entry = {quint64(key.number()) ^ (quint64(1) << 63), 0, index, numberMark};
             return true;
         }
-        const QString &text = key.text();
         quint64 words[2] = {0, 0};
-        if (!pack(text, narrow, words))
+        if (key.isAsciiView())
+            packAscii(key.asciiView(), narrow, words);
+        else if (!pack(key.textView(), narrow, words))
             return false;
         *entry = {words[0], words[1], index, 0};
-        setText(entry, narrow ? narrowUnits : narrowUnits / 2, key.takeText());
+        setText(entry, narrow ? narrowUnits : narrowUnits / 2, std::move(key));
         return true;
+    }
+
+    // ASCII bytes are their own code units: they always pack narrow.
+    static void packAscii(QByteArrayView text, bool narrow, quint64 words[2])
+    {
+        const char *bytes = text.data();
+        const quint32 units = narrow ? narrowUnits : narrowUnits / 2;
+        const qsizetype count = std::min<qsizetype>(text.size(), units);
+        const int width = narrow ? 8 : 16;
+        const quint32 perWord = units / 2;
+        for (qsizetype i = 0; i < count; ++i) {
+            words[i / perWord] |= quint64(static_cast<unsigned char>(bytes[i]))
+                    << (64 - width - width * (i % perWord));
+        }
     }
 
     static bool pack(QStringView text, bool narrow, quint64 words[2])
@@ -175,15 +191,16 @@ private:
     }
 
     // A text entry's code: its length when the packed part holds it whole,
-    // else the slot it is kept in.
-    void setText(SortEntry *entry, quint32 packed, QString text)
+    // else the slot its key is kept in.
+    void setText(SortEntry *entry, quint32 packed, BSortKey key)
     {
-        if (quint64(text.size()) <= packed) {
-            entry->code = quint32(text.size());
+        const qsizetype length = key.isAsciiView() ? key.asciiView().size() : key.textView().size();
+        if (quint64(length) <= packed) {
+            entry->code = quint32(length);
             return;
         }
         entry->code = packed + 1 + quint32(m_long.size());
-        m_long.push_back(std::move(text));
+        m_long.push_back(std::move(key));
     }
 
     // A narrow text entry packed again in two-byte units.
@@ -198,7 +215,7 @@ private:
                 text[i] = QChar(char16_t((word >> (56 - 8 * (i % 8))) & 0xff));
             }
         } else {
-            text = m_long[entry->code - narrowUnits - 1];
+            text = m_long[entry->code - narrowUnits - 1].text();
         }
         quint64 words[2] = {0, 0};
         pack(text, false, words);
@@ -207,11 +224,11 @@ private:
         if (entry->code > narrowUnits)
             entry->code = entry->code - narrowUnits + narrowUnits / 2; // the same slot
         else
-            setText(entry, narrowUnits / 2, std::move(text));
+            setText(entry, narrowUnits / 2, BSortKey::fromText(std::move(text)));
     }
 
     std::vector<SortEntry> m_entries;
-    std::vector<QString> m_long; // texts longer than their packed start
+    std::vector<BSortKey> m_long; // texts longer than their packed start
     std::vector<bool> m_below; // by place, once a row below the others came
     bool m_narrow = true;
     bool m_anyNumber = false;

@@ -38,13 +38,13 @@ void AliasWnd::defineColumns(BCols &cols)
     // Fixed widths: fitting the columns to tens of thousands of rows would
     // cost more than reading them.
     const int alias = cols.addColumn(tr("Alias"), QStringLiteral("Lhs"), BCol::AlwaysVisible, 180);
-    cols.setCell(alias, [](const DBRow &row) { return row.text("Lhs"); });
+    cols.setCell(alias, "Lhs");
     const int target = cols.addColumn(tr("Deliver To"), QStringLiteral("Rhs"), BCol::Visible, 260);
     cols.setCell(target,
                  [](const DBRow &row) { return aliastarget::displayText(row.text("Rhs")); });
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Description"), BCol::Visible, 240);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Description"); });
+    cols.setCell(description, "Description");
 }
 
 void AliasWnd::load(bool first)

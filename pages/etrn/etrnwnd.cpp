@@ -43,18 +43,18 @@ void EtrnServersWnd::defineColumns(BCols &cols)
 {
     cols.setRegistration(*BListRegistrations::find(QStringLiteral("etrnservers")));
     const int server = cols.addColumn(tr("Server"), QStringLiteral("Server"), BCol::AlwaysVisible);
-    cols.setCell(server, [](const DBRow &row) { return row.text("Server"); });
+    cols.setCell(server, "Server");
     const int domain = cols.addColumn(tr("Domain(s)"), QStringLiteral("Domain"), BCol::Visible);
-    cols.setCell(domain, [](const DBRow &row) { return row.text("Domain"); });
+    cols.setCell(domain, "Domain");
     const int auth = cols.addColumn(tr("Authentication"), QStringLiteral("Auth"), BCol::Hidden);
     cols.setCell(auth, [](const DBRow &row) {
         return row.text("Auth").toInt() != 0 ? tr("Yes") : tr("No");
     });
     const int user = cols.addColumn(tr("User"), QStringLiteral("User"), BCol::Hidden);
-    cols.setCell(user, [](const DBRow &row) { return row.text("User"); });
+    cols.setCell(user, "User");
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Description"), BCol::Visible);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Description"); });
+    cols.setCell(description, "Description");
 }
 
 BListViewItem *EtrnServersWnd::createItem(DBRow *row)

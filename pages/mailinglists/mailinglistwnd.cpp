@@ -93,10 +93,10 @@ void MailingListWnd::defineColumns(BCols &cols)
 {
     cols.setRegistration(*BListRegistrations::find(QStringLiteral("mailinglists")));
     const int name = cols.addColumn(tr("Name"), QStringLiteral("Name"), BCol::AlwaysVisible, 200);
-    cols.setCell(name, [](const DBRow &row) { return row.text("Name"); });
+    cols.setCell(name, "Name");
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Description"), BCol::Visible, 320);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Description"); });
+    cols.setCell(description, "Description");
 }
 
 void MailingListWnd::load(bool first)

@@ -54,10 +54,10 @@ MListRosterPage::MListRosterPage(bool members, QWidget *parent)
             {members ? QStringLiteral("mlistmembers") : QStringLiteral("mlistmoderators"), 1});
     const int email
             = cols.addColumn(tr("E-mail"), QStringLiteral("Email"), BCol::AlwaysVisible, 220);
-    cols.setCell(email, [](const DBRow &row) { return row.text("Email"); });
+    cols.setCell(email, "Email");
     const int fullName
             = cols.addColumn(tr("Full name"), QStringLiteral("FullName"), BCol::Visible, 200);
-    cols.setCell(fullName, [](const DBRow &row) { return row.text("FullName"); });
+    cols.setCell(fullName, "FullName");
     m_lvRoster->setCols(cols);
 
     m_menuAdd->setObjectName(QStringLiteral("m_menuAdd"));

@@ -161,13 +161,13 @@ void Pop3RulesWnd::defineColumns(BCols &cols)
 {
     cols.setRegistration(*BListRegistrations::find(QStringLiteral("pop3rules")));
     const int to = cols.addColumn(tr("Sort Address"), QStringLiteral("To"), BCol::AlwaysVisible);
-    cols.setCell(to, [](const DBRow &row) { return row.text("To"); });
+    cols.setCell(to, "To");
     const int account
             = cols.addColumn(tr("Deliver To"), QStringLiteral("Account"), BCol::AlwaysVisible);
-    cols.setCell(account, [](const DBRow &row) { return row.text("Account"); });
+    cols.setCell(account, "Account");
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Description"), BCol::Visible);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Description"); });
+    cols.setCell(description, "Description");
 }
 
 BListViewItem *Pop3RulesWnd::createItem(DBRow *row)

@@ -51,7 +51,7 @@ void SchedulingWnd::defineColumns(BCols &cols)
             [](const DBRow &row) { return BSortKey::fromNumber(timeKey(row)); });
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Desc"), BCol::Visible);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Desc"); });
+    cols.setCell(description, "Desc");
     if (m_withDial) {
         const int dial = cols.addColumn(tr("RAS"), QStringLiteral("AllowDial"), BCol::Hidden);
         cols.setCell(dial, [](const DBRow &row) {

@@ -57,7 +57,7 @@ void ServiceFormList::defineColumns(BCols &cols)
         return ServicePortDlg::addressText(row.text("IPAddress"));
     });
     const int port = cols.addColumn(tr("Port"), QStringLiteral("Port"), BCol::Visible);
-    cols.setCell(port, [](const DBRow &row) { return row.text("Port"); });
+    cols.setCell(port, "Port");
 }
 
 bool ServiceFormList::fillView()

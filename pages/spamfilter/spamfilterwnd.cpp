@@ -249,10 +249,10 @@ void SpamFilterBlacklistWnd::defineColumns(BCols &cols)
     cols.setRegistration(*BListRegistrations::find(QStringLiteral("dnsblacklists")));
     const int domain
             = cols.addColumn(tr("DNS Suffix"), QStringLiteral("Domain"), BCol::AlwaysVisible);
-    cols.setCell(domain, [](const DBRow &row) { return row.text("Domain"); });
+    cols.setCell(domain, "Domain");
     const int description
             = cols.addColumn(tr("Description"), QStringLiteral("Description"), BCol::Visible);
-    cols.setCell(description, [](const DBRow &row) { return row.text("Description"); });
+    cols.setCell(description, "Description");
     const int action = cols.addColumn(tr("Action"), QStringLiteral("Action"), BCol::Visible);
     cols.setCell(action, [](const DBRow &row) {
         return row.text("Action").toInt() == 1

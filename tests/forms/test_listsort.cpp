@@ -29,20 +29,29 @@ BCols threeCols()
 }
 
 // Size sorts by value when the text is a number; other texts sort as texts.
+// A row may give its name as UTF-8 bytes, as table rows do.
 class Row : public BListViewItem
 {
 public:
-    Row(BListView *view, const QStringList &texts)
+    Row(BListView *view, const QStringList &texts, bool nameAsBytes = false)
         : BListViewItem(view, nullptr, texts)
+        , m_nameUtf8(nameAsBytes ? texts.at(0).toUtf8() : QByteArray())
+        , m_nameAsBytes(nameAsBytes)
     { }
     BSortKey sortKey(int column, const BCol *definition) const override
     {
+        if (column == 0 && m_nameAsBytes)
+            return BSortKey::fromUtf8(m_nameUtf8);
         bool number = false;
         const qint64 value = text(column).toLongLong(&number);
         if (definition && definition->name == QLatin1String("Size") && number)
             return BSortKey::fromNumber(value);
         return BListViewItem::sortKey(column, definition);
     }
+
+private:
+    QByteArray m_nameUtf8;
+    bool m_nameAsBytes;
 };
 
 QStringList columnTexts(const BListView &view, int column)
@@ -93,15 +102,20 @@ private slots:
         QTest::addColumn<bool>("wide");
         QTest::addColumn<int>("order");
         QTest::addColumn<bool>("inRuns"); // arriving as a few ordered runs
-        for (const bool inRuns : {false, true}) {
-            const char *shape = inRuns ? ", in runs" : "";
+        // Every other row gives its name as UTF-8 bytes (ASCII kept as a view).
+        QTest::addColumn<bool>("bytesKeys");
+        for (const int shapeIndex : {0, 1, 2}) {
+            const bool inRuns = shapeIndex == 1;
+            const bool bytesKeys = shapeIndex == 2;
+            const char *shape = inRuns ? ", in runs" : (bytesKeys ? ", some keys as bytes" : "");
             QTest::addRow("latin, ascending%s", shape)
-                    << false << int(Qt::AscendingOrder) << inRuns;
+                    << false << int(Qt::AscendingOrder) << inRuns << bytesKeys;
             QTest::addRow("latin, descending%s", shape)
-                    << false << int(Qt::DescendingOrder) << inRuns;
-            QTest::addRow("wide, ascending%s", shape) << true << int(Qt::AscendingOrder) << inRuns;
+                    << false << int(Qt::DescendingOrder) << inRuns << bytesKeys;
+            QTest::addRow("wide, ascending%s", shape)
+                    << true << int(Qt::AscendingOrder) << inRuns << bytesKeys;
             QTest::addRow("wide, descending%s", shape)
-                    << true << int(Qt::DescendingOrder) << inRuns;
+                    << true << int(Qt::DescendingOrder) << inRuns << bytesKeys;
         }
     }
     void fillOrderMatchesTextComparison()
@@ -109,6 +123,7 @@ private slots:
         QFETCH(bool, wide);
         QFETCH(int, order);
         QFETCH(bool, inRuns);
+        QFETCH(bool, bytesKeys);
         QRandomGenerator random(wide ? 7 : 11);
         QList<QStringList> rows;
         for (int i = 0; i < 3000; ++i)
@@ -134,8 +149,8 @@ private slots:
         view.sortByColumn(0, Qt::SortOrder(order));
         {
             BListUpdater updater(&view);
-            for (const QStringList &texts : rows)
-                new Row(&view, texts);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                new Row(&view, rows.at(i), bytesKeys && i % 2 == 0);
             // The list holds the rows; the view meets them, sorted, at the end.
             QCOMPARE(view.topLevelItemCount(), rows.size());
             QCOMPARE(view.model()->rowCount(), 0);
@@ -390,6 +405,10 @@ private slots:
                 auto *files = qobject_cast<QFileDialog *>(dialog);
                 QVERIFY(files);
                 QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+                // A file dialog does not replace what is typed into a focused
+                // name field: the name is chosen with the field unfocused.
+                if (QWidget *focused = files->focusWidget())
+                    focused->clearFocus();
                 files->selectFile(path);
                 QTimer::singleShot(0, files, [files] { static_cast<QDialog *>(files)->accept(); });
             });
