@@ -240,6 +240,9 @@ void BListViewItem::emitDataChanged()
 
 BSortKey BListViewItem::sortKey(int column, const BCol *) const
 {
+    // The stored text itself: a sort of a million rows makes no variants.
+    if (m_cells && column >= 0 && column < m_cells->texts.size())
+        return BSortKey::fromText(m_cells->texts.at(column));
     return BSortKey::fromText(text(column));
 }
 
@@ -402,39 +405,6 @@ void BListViewItem::keepShownTexts(const std::function<QString(int)> &cellText)
     for (int column = 0; column < columns; ++column)
         texts << (view->isColumnHidden(column) ? QString() : cellText(column));
     keepTexts(std::move(texts));
-}
-
-QVariant BRowTextItem::data(int column, int role) const
-{
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && row() && column >= 0)
-        return cellText(column);
-    return BListViewItem::data(column, role);
-}
-
-BSortKey BRowTextItem::sortKey(int column, const BCol *definition) const
-{
-    if (row() && column >= 0)
-        return BSortKey::fromText(cellText(column));
-    return BListViewItem::sortKey(column, definition);
-}
-
-void BRowTextItem::releaseRow()
-{
-    keepShownTexts([this](int column) { return cellText(column); });
-    BListViewItem::releaseRow();
-}
-
-QVariant BCheckRowTextItem::data(int column, int role) const
-{
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && row() && column >= 0)
-        return cellText(column);
-    return BCheckListItem::data(column, role);
-}
-
-void BCheckRowTextItem::releaseRow()
-{
-    keepShownTexts([this](int column) { return cellText(column); });
-    BCheckListItem::releaseRow();
 }
 
 QString BDeclaredItem::cellText(int column) const

@@ -104,7 +104,9 @@ public:
     void emitDataChanged();
 
     // What this row sorts by in the given column (definition may be null for
-    // a list without a column set). The default is the column's text.
+    // a list without a column set). The default is the column's stored text
+    // (setText), taken without asking data(): a row that shows other texts
+    // says what it sorts by.
     virtual BSortKey sortKey(int column, const BCol *definition) const;
 
     // The tree of rows. parent() is null for a top-level row.
@@ -233,25 +235,55 @@ private:
     bool m_isHeader : 1 = false;
 };
 
-// A row whose cells are formatted from its table row whenever the view asks,
-// with no texts kept: a list of many rows costs little more than the rows,
-// and an edited row shows its new values once rowChanged() is called.
-// A row that lets go of its table row keeps the texts of the shown columns.
-class BRowTextItem : public BListViewItem
+// What a row whose cells are formatted from its table row answers, on any
+// kind of list row: the view's texts are asked of cellText() while the row is
+// there, with no texts kept, so a list of many rows costs little more than
+// the rows, and an edited row shows its new values once rowChanged() is
+// called. A row that lets go of its table row keeps the texts of the shown
+// columns.
+template<class Base>
+class BRowTexts : public Base
+{
+public:
+    using Base::Base;
+
+    QVariant data(int column, int role) const override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && this->row() && column >= 0)
+            return cellText(column);
+        return Base::data(column, role);
+    }
+    // The text of a cell of row(), which is not null.
+    virtual QString cellText(int column) const = 0;
+    // Keeps the texts of the shown columns: the row is about to go.
+    void releaseRow() override
+    {
+        this->keepShownTexts([this](int column) { return cellText(column); });
+        Base::releaseRow();
+    }
+    // The row was edited: the view asks for its cells again.
+    void rowChanged() { this->emitDataChanged(); }
+
+protected:
+    // The text of a cell for sorting: cellText() while the row is there.
+    BSortKey cellSortKey(int column, const BCol *definition) const
+    {
+        if (this->row() && column >= 0)
+            return BSortKey::fromText(cellText(column));
+        return Base::sortKey(column, definition);
+    }
+};
+
+class BRowTextItem : public BRowTexts<BListViewItem>
 {
 public:
     BRowTextItem(BListView *view, DBRow *row, int type = Type)
-        : BListViewItem(view, row, type)
+        : BRowTexts(view, row, type)
     { }
-
-    QVariant data(int column, int role) const override;
-    // The text of a cell of row(), which is not null.
-    virtual QString cellText(int column) const = 0;
-    BSortKey sortKey(int column, const BCol *definition) const override;
-    // Keeps the texts of the shown columns: the row is about to go.
-    void releaseRow() override;
-    // The row was edited: the view asks for its cells again.
-    void rowChanged() { emitDataChanged(); }
+    BSortKey sortKey(int column, const BCol *definition) const override
+    {
+        return cellSortKey(column, definition);
+    }
 };
 
 // A row whose cells are what its list's columns say of its table row
@@ -284,23 +316,19 @@ public:
 
 // A checkable row whose cells are formatted from its table row whenever the
 // view asks, as BRowTextItem does.
-class BCheckRowTextItem : public BCheckListItem
+class BCheckRowTextItem : public BRowTexts<BCheckListItem>
 {
 public:
     explicit BCheckRowTextItem(DBRow *row, int type = Type)
-        : BCheckListItem(row, type)
+        : BRowTexts(row, type)
     { }
     BCheckRowTextItem(BListView *view, DBRow *row, int type = Type)
-        : BCheckListItem(view, row, type)
+        : BRowTexts(view, row, type)
     { }
-
-    QVariant data(int column, int role) const override;
-    // The text of a cell of row(), which is not null.
-    virtual QString cellText(int column) const = 0;
-    // Keeps the texts of the shown columns: the row is about to go.
-    void releaseRow() override;
-    // The row was edited: the view asks for its cells again.
-    void rowChanged() { emitDataChanged(); }
+    BSortKey sortKey(int column, const BCol *definition) const override
+    {
+        return cellSortKey(column, definition);
+    }
 };
 
 // A checkable row of an ordered list, sorted by its order number.

@@ -26,39 +26,31 @@ namespace {
 
 // A rule of the list: its check box is "Enabled", its place "Order". Its
 // texts and colour swatch come from the row whenever the view asks.
-class LogRegExpItem : public BOrderListItem
+class LogRegExpItem : public BRowTexts<BOrderListItem>
 {
 public:
     LogRegExpItem(BListView *view, DBRow *row)
-        : BOrderListItem(view, row, row->text("Order").toInt())
+        : BRowTexts(view, row, row->text("Order").toInt())
     {
         setOn(row->text("Enabled").toLongLong() != 0);
     }
 
     QVariant data(int column, int role) const override
     {
-        if (row() && column >= 0) {
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return cellText(column);
-            if (role == Qt::DecorationRole && column == 0)
-                return swatch();
-        }
-        return BOrderListItem::data(column, role);
+        if (row() && column == 0 && role == Qt::DecorationRole)
+            return swatch();
+        return BRowTexts::data(column, role);
     }
 
-    // Keeps the texts of the shown columns and the swatch: the row is about
-    // to go.
+    // Keeps the swatch as well: the row is about to go.
     void releaseRow() override
     {
-        if (row()) {
-            keepShownTexts([this](int column) { return cellText(column); });
+        if (row())
             setIcon(0, swatch());
-        }
-        BOrderListItem::releaseRow();
+        BRowTexts::releaseRow();
     }
 
-private:
-    QString cellText(int column) const
+    QString cellText(int column) const override
     {
         switch (column) {
         case 0:
@@ -70,6 +62,7 @@ private:
         }
     }
 
+private:
     QIcon swatch() const
     {
         QPixmap pixmap(12, 12);

@@ -251,12 +251,14 @@ bool GDefinitionWnd::fillView()
     m_nodes.clear();
     // Only the name nodes now; each node makes its entries when opened.
     const int nameColumn = m_table.columns().indexOf(QStringLiteral("Name"));
+    // Rows of one name usually come together: the name is compared as the
+    // row's bytes and made into a string only when it changes.
     GNameNode *node = nullptr;
-    QString nodeName;
+    QByteArrayView nodeName;
     for (DBRow *row : m_table.rows()) {
-        const QString name = row->text(nameColumn);
+        const QByteArrayView name = row->utf8(nameColumn);
         if (!node || name != nodeName) {
-            node = nodeFor(name);
+            node = nodeFor(QString::fromUtf8(name));
             nodeName = name;
         }
         node->pendingRows().append(row);

@@ -374,7 +374,7 @@ TSpamFilterCustomRulesWnd::TSpamFilterCustomRulesWnd(QWidget *parent)
 
 SpamFilterCustomRulesItem::SpamFilterCustomRulesItem(BListView *view, DBRow *row, qint64 now,
                                                      bool checkable)
-    : BOrderListItem(view, row, row->text("Order").toInt())
+    : BRowTexts(view, row, row->text("Order").toInt())
     , m_now(now)
 {
     setIcon(0, QIcon(QStringLiteral(":/images/spamfilter_tree.png")));
@@ -405,19 +405,6 @@ QString SpamFilterCustomRulesItem::cellText(int column) const
     default:
         return QString();
     }
-}
-
-QVariant SpamFilterCustomRulesItem::data(int column, int role) const
-{
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && row() && column >= 0)
-        return cellText(column);
-    return BOrderListItem::data(column, role);
-}
-
-void SpamFilterCustomRulesItem::releaseRow()
-{
-    keepShownTexts([this](int column) { return cellText(column); });
-    BOrderListItem::releaseRow();
 }
 
 SpamFilterCustomRulesWnd::SpamFilterCustomRulesWnd(QWidget *parent)

@@ -123,15 +123,11 @@ public slots:
 // A rule of the list: its check box is "Enabled", its place "Order". Its
 // texts come from the row whenever the view asks; the last use is counted
 // back from the server's time now.
-class SpamFilterCustomRulesItem : public BOrderListItem
+class SpamFilterCustomRulesItem : public BRowTexts<BOrderListItem>
 {
 public:
     SpamFilterCustomRulesItem(BListView *view, DBRow *row, qint64 now, bool checkable);
-    QVariant data(int column, int role) const override;
-    // Keeps the texts of the shown columns: the row is about to go.
-    void releaseRow() override;
-    // The text of a cell of row(), which is not null.
-    QString cellText(int column) const;
+    QString cellText(int column) const override;
 
 private:
     qint64 m_now;
