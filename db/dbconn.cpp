@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <openssl/ssl.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 std::atomic<DBConn *> currentConnection{nullptr};
@@ -40,6 +42,8 @@ DBConn::DBConn(const QString &host, int port, const QString &user, const QString
                               .count());
     })
     , m_livenessCheckMs(qMax(50, options.livenessCheckMs))
+    , m_timeoutMs(qMax(0, options.timeoutMs))
+    , m_stopGraceMs(qMax(0, options.stopGraceMs))
     , m_host(host)
     , m_port(port)
     , m_user(user)
@@ -108,8 +112,19 @@ void DBConn::stop()
         m_wakeSet = true;
         m_wake.notify_all();
     }
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
+        // A request in progress may finish; a server that stopped answering
+        // is not waited for: the connection is shut down under the request.
+        QDeadlineTimer grace(m_stopGraceMs);
+        while (m_workerRunning.load() && !grace.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (m_workerRunning.load()) {
+            std::lock_guard locker(m_handleLock);
+            if (m_handle)
+                lumadb_abort(m_handle);
+        }
         m_worker.join();
+    }
     if (state() != Disconnected)
         setState(Disconnected);
 }
@@ -184,6 +199,7 @@ bool DBConn::login()
     options.known_hosts_path = knownHosts.isEmpty() ? nullptr : knownHosts.constData();
     options.trust = trusted.isEmpty() ? LUMADB_TRUST_CHECK : LUMADB_TRUST_REPLACE;
     options.expected_fingerprint = trusted.isEmpty() ? nullptr : trusted.constData();
+    options.timeout_ms = uint32_t(m_timeoutMs);
 
     lumadb_handle *handle = nullptr;
     uint detail = 0;

@@ -34,6 +34,13 @@ struct DBConnOptions
     // How often an idle session checks that the server is still there, so that
     // a stopped server shows within seconds even when nobody sends a request.
     int livenessCheckMs = 2000;
+    // The longest the session waits for the connect, the handshake and each
+    // part of an answer before it counts as lost; 0: the protocol client's
+    // default. A server that stops answering never holds the console.
+    int timeoutMs = 30000;
+    // How long stop() lets a request in progress finish before it shuts the
+    // connection down under it.
+    int stopGraceMs = 3000;
 };
 
 class DBConn : public DBSafeSignal, public DBObject
@@ -75,7 +82,8 @@ public:
     bool start();
     // New session parameters, then stop and start again.
     bool restart(const QString &host, int port, const QString &user, const QString &password);
-    // End the worker (closing the session); waits for it.
+    // End the worker (closing the session); waits for it. A request still
+    // running after the grace period of the options fails at once.
     void stop();
 
     void addRequest(DBReq *req);
@@ -167,6 +175,8 @@ private:
     const bool m_connectInCaller;
     const std::function<qint64()> m_clockMs;
     const int m_livenessCheckMs;
+    const int m_timeoutMs;
+    const int m_stopGraceMs;
     std::atomic<StateEnum> m_state{Disconnected};
 
     // Guards the queue, the wake flag and the requests' finished/running flags.

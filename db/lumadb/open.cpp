@@ -11,16 +11,21 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <new>
+#include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +97,46 @@ void close_socket(int *fd)
     if (*fd != lumadb_no_socket && *fd != 0)
         ::close(*fd);
     *fd = lumadb_no_socket;
+}
+
+// Connects within timeout_ms; 0, or the errno of the failure (ETIMEDOUT when
+// the time ran out).
+int connect_within(int tcp, const sockaddr_in &peer, uint32_t timeout_ms)
+{
+    const int flags = fcntl(tcp, F_GETFL);
+    if (flags < 0 || fcntl(tcp, F_SETFL, flags | O_NONBLOCK) != 0)
+        return errno;
+    int error = 0;
+    if (::connect(tcp, reinterpret_cast<const sockaddr *>(&peer), sizeof peer) != 0) {
+        error = errno;
+        if (error == EINPROGRESS || error == EINTR) {
+            pollfd wait{tcp, POLLOUT, 0};
+            int ready;
+            do {
+                ready = ::poll(&wait, 1, int(std::min<uint32_t>(timeout_ms, INT32_MAX)));
+            } while (ready < 0 && errno == EINTR);
+            socklen_t size = sizeof error;
+            if (ready == 0)
+                error = ETIMEDOUT;
+            else if (ready < 0)
+                error = errno;
+            else if (getsockopt(tcp, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+        }
+    }
+    if (error == 0 && fcntl(tcp, F_SETFL, flags) != 0)
+        error = errno;
+    return error;
+}
+
+// Every later read and write on the socket waits at most timeout_ms.
+void set_wait_limits(int tcp, uint32_t timeout_ms)
+{
+    timeval limit{};
+    limit.tv_sec = time_t(timeout_ms / 1000);
+    limit.tv_usec = suseconds_t((timeout_ms % 1000) * 1000);
+    setsockopt(tcp, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(tcp, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 bool certificate_fingerprint(const X509 *certificate, char *fingerprint)
@@ -206,15 +251,13 @@ extern "C" uint32_t lumadb_open_ex(const char *host, const char *port, lumadb_op
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port_number);
     peer.sin_addr = address;
-    int connected;
-    do {
-        connected = ::connect(tcp, reinterpret_cast<const sockaddr *>(&peer), sizeof peer);
-    } while (connected != 0 && errno == EINTR);
-    if (connected != 0) {
-        const int error = errno;
+    const uint32_t timeout_ms
+            = options && options->timeout_ms != 0 ? options->timeout_ms : LUMADB_DEFAULT_TIMEOUT_MS;
+    if (const int error = connect_within(tcp, peer, timeout_ms)) {
         close_socket(&tcp);
         return fail_open(LUMADB_ERR_NETWORK, lumadb::socket_error_code(error));
     }
+    set_wait_limits(tcp, timeout_ms);
 
     auto *created = new (std::nothrow) lumadb_handle;
     if (!created) {
@@ -256,10 +299,22 @@ extern "C" uint32_t lumadb_open_ex(const char *host, const char *port, lumadb_op
     in_addr literal{};
     if (handshaken && inet_pton(AF_INET, host, &literal) != 1)
         handshaken = SSL_set_tlsext_host_name(created->tls, host) == 1;
+    bool timed_out = false;
     if (handshaken) {
         lumadb::SigpipeGuard guard;
         errno = 0;
-        handshaken = SSL_connect(created->tls) == 1;
+        const int result = SSL_connect(created->tls);
+        handshaken = result == 1;
+        // On a blocking socket the handshake only wants more when the wait
+        // limit ran out.
+        const int reason = handshaken ? SSL_ERROR_NONE : SSL_get_error(created->tls, result);
+        timed_out = reason == SSL_ERROR_WANT_READ || reason == SSL_ERROR_WANT_WRITE;
+    }
+    if (timed_out) {
+        // A listener that accepted and never answered.
+        ERR_clear_error();
+        lumadb_close(created);
+        return fail_open(LUMADB_ERR_NETWORK, lumadb::socket_error_code(ETIMEDOUT));
     }
     if (!handshaken) {
         const unsigned long queued = ERR_get_error();
@@ -282,6 +337,15 @@ extern "C" uint32_t lumadb_open_ex(const char *host, const char *port, lumadb_op
         return fail_open(trust, 0);
     }
     *handle = created;
+    return LUMADB_OK;
+}
+
+extern "C" uint32_t lumadb_abort(lumadb_handle *handle)
+{
+    if (!handle)
+        return LUMADB_ERR_SYSTEM;
+    if (handle->tcp_socket != lumadb_no_socket)
+        ::shutdown(handle->tcp_socket, SHUT_RDWR);
     return LUMADB_OK;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <netdb.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 namespace lumadb {
 
@@ -23,7 +24,17 @@ void record_tls_failure(lumadb_handle *handle, int result)
 {
     const int saved_errno = errno;
     const int reason = SSL_get_error(handle->tls, result);
-    if (reason == SSL_ERROR_SYSCALL || reason == SSL_ERROR_ZERO_RETURN) {
+    // On a blocking socket a read or write only wants more when its wait
+    // limit ran out.
+    const bool timed_out = reason == SSL_ERROR_WANT_READ || reason == SSL_ERROR_WANT_WRITE
+            || (reason == SSL_ERROR_SYSCALL
+                && (saved_errno == EAGAIN || saved_errno == EWOULDBLOCK));
+    if (timed_out) {
+        // The wait limit ran out. The rest of a late answer would be taken
+        // for the next one: the connection is of no further use.
+        handle->last_error = socket_error_code(ETIMEDOUT);
+        ::shutdown(handle->tcp_socket, SHUT_RDWR);
+    } else if (reason == SSL_ERROR_SYSCALL || reason == SSL_ERROR_ZERO_RETURN) {
         // A peer that closed the connection reads as a reset.
         handle->last_error = socket_error_code(saved_errno != 0 ? saved_errno : ECONNRESET);
     } else {
@@ -110,6 +121,8 @@ bool receive_bytes(lumadb_handle *handle, void *data, size_t length)
         return true;
     if (handle->output_fill > 0 && !flush_output(handle))
         return false;
+    // A read may write too (an alert), also to a connection shut down meanwhile.
+    SigpipeGuard guard;
     auto *next = static_cast<unsigned char *>(data);
     while (length > 0) {
         const int wanted = static_cast<int>(std::min<size_t>(length, 1 << 30));

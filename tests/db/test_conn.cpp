@@ -95,6 +95,7 @@ private slots:
     void changedCertificateIsRefusedUntilTrusted();
     void syncWaitKeepsEventsFlowing();
     void queryTraceMasksPasswords();
+    void stalledServerNeitherHangsAQueryNorStop();
     void idleSessionNoticesAStoppedServer(); // stops the server: keep last but one
     void versionChangeOnRestart(); // restarts the server: keep last
 
@@ -523,6 +524,55 @@ void TestConn::queryTraceMasksPasswords()
         QVERIFY(line.contains(QLatin1String(dbMaskedValue)));
     }
     QVERIFY(!list.errorText().contains(QLatin1String("topsecret")));
+}
+
+void TestConn::stalledServerNeitherHangsAQueryNorStop()
+{
+    const auto connect = [this](int timeoutMs, int stopGraceMs) {
+        DBConn::Options options;
+        options.timeoutMs = timeoutMs;
+        options.stopGraceMs = stopGraceMs;
+        auto conn = std::make_unique<DBConn>(m_server.hostName(), int(m_server.port()),
+                                             QStringLiteral("admin"), QStringLiteral("admin"),
+                                             options);
+        conn->setKnownHostsPath(m_server.knownHostsPath());
+        return conn;
+    };
+
+    // An answer that does not come within the deadline: the query fails in
+    // words and the session counts as lost.
+    auto conn = connect(400, 3000);
+    QVERIFY(conn->start());
+    QTRY_COMPARE_WITH_TIMEOUT(conn->state(), DBConn::Connected, Timeout);
+    QVERIFY(m_server.fault("delay", "3000"));
+    QElapsedTimer clock;
+    clock.start();
+    DBReq req(QStringLiteral("select dummy from info"));
+    QVERIFY(!conn->execSync(&req));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(req.resultCode(), uint(LUMADB_ERR_NETWORK));
+    QCOMPARE(req.errorText(), QStringLiteral("Server application is not running."));
+    QTRY_COMPARE_WITH_TIMEOUT(conn->state(), DBConn::Disconnected, Timeout);
+    conn->stop();
+
+    // stop() while a request waits on a long deadline: the request may finish
+    // within the grace period, then the connection is shut down under it.
+    QVERIFY(m_server.clearFaults());
+    conn = connect(60000, 300);
+    QVERIFY(conn->start());
+    QTRY_COMPARE_WITH_TIMEOUT(conn->state(), DBConn::Connected, Timeout);
+    QVERIFY(m_server.fault("delay", "3000"));
+    Recorder recorder;
+    conn->execAsync(QStringLiteral("select dummy from info"), &recorder,
+                    SLOT(slotFinished(DBReq *)));
+    QTRY_COMPARE_WITH_TIMEOUT(conn->state(), DBConn::Working, Timeout);
+    clock.restart();
+    conn->stop();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(conn->state(), DBConn::Disconnected);
+    const QList<Recorder::Outcome> outcomes = recorder.outcomes();
+    QCOMPARE(outcomes.size(), 1); // its owner hears that it failed
+    QCOMPARE(outcomes.at(0).code, uint(LUMADB_ERR_NETWORK));
 }
 
 void TestConn::idleSessionNoticesAStoppedServer()

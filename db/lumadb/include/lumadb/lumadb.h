@@ -110,7 +110,15 @@ typedef struct lumadb_open_options
      * the presented fingerprint, and on 604 the recorded one. */
     char presented_fingerprint[LUMADB_FINGERPRINT_LENGTH + 1];
     char recorded_fingerprint[LUMADB_FINGERPRINT_LENGTH + 1];
+    /* The longest the connection waits, in milliseconds, for the connect, the
+     * TLS handshake and every read and write after it (a server that stops
+     * answering in the middle of a reply included); 0 means
+     * LUMADB_DEFAULT_TIMEOUT_MS. A wait that runs out fails with 101 and the
+     * system error 10060, and leaves the connection unusable. */
+    uint32_t timeout_ms;
 } lumadb_open_options;
+
+#define LUMADB_DEFAULT_TIMEOUT_MS 60000u
 
 /* Connect to host:port over TCP, wrap in TLS and check the server
  * certificate against the default known-hosts file (LUMADB_TRUST_CHECK). */
@@ -170,6 +178,11 @@ uint32_t lumadb_last_open_error(void);
  * half-closed connection and an expired keep-alive count as ended; data the
  * server sent unasked does not. */
 uint32_t lumadb_peer_closed(const lumadb_handle *handle);
+/* Shut the connection down from any thread: a read or write in progress on
+ * another thread, and every later one, fails at once with 101 (the handle
+ * stays valid until lumadb_close). Returns 0, or LUMADB_ERR_SYSTEM without a
+ * handle. */
+uint32_t lumadb_abort(lumadb_handle *handle);
 /* End TLS, close both sockets and free the handle. Always returns 0. */
 uint32_t lumadb_close(lumadb_handle *handle);
 
