@@ -106,7 +106,7 @@ public:
     {
         if (m_row && !bview::sessionMayModify())
             return; // a row opened to be read is never stored
-        if (!validate())
+        if (!validate() || !bspinbox::acceptsTypedValues(this))
             return;
         storeView();
         if (!m_ownTables.isEmpty() || checkUnique()) {

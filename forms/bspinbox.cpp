@@ -1,8 +1,13 @@
 #include "forms/bspinbox.h"
 
+#include "forms/bmessagebox.h"
 #include "forms/utnumvalidator.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 BSpinBoxBaseValidator::BSpinBoxBaseValidator(BSpinBoxBase *box)
     : QValidator(box)
@@ -41,6 +46,34 @@ QValidator::State BSpinBoxBase::validate(QString &text, int &pos) const
     return m_validator->validate(text, pos);
 }
 
+template<class Step>
+void BSpinBoxBase::keepingRejectedText(Step step)
+{
+    const QString typed = lineEdit()->text();
+    const bool rejected = !hasAcceptableInput();
+    step();
+    if (rejected && lineEdit()->text() != typed) {
+        // Put back without a change signal: the value is still the last good one.
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(typed);
+    }
+}
+
+void BSpinBoxBase::focusOutEvent(QFocusEvent *event)
+{
+    keepingRejectedText([this, event] { QSpinBox::focusOutEvent(event); });
+}
+
+void BSpinBoxBase::hideEvent(QHideEvent *event)
+{
+    keepingRejectedText([this, event] { QSpinBox::hideEvent(event); });
+}
+
+void BSpinBoxBase::showEvent(QShowEvent *event)
+{
+    keepingRejectedText([this, event] { QSpinBox::showEvent(event); });
+}
+
 void BSpinBoxBase::_setValue(int value)
 {
     const QSignalBlocker blocker(this);
@@ -50,3 +83,31 @@ void BSpinBoxBase::_setValue(int value)
 BSpinBox::BSpinBox(QWidget *parent)
     : BSpinBoxBase(parent)
 { }
+
+bool bspinbox::acceptsTypedValues(QWidget *form)
+{
+    const QList<BSpinBoxBase *> boxes = form->findChildren<BSpinBoxBase *>();
+    for (BSpinBoxBase *box : boxes) {
+        if (!box->isEnabled() || box->hasAcceptableInput())
+            continue;
+        // The page it is on comes to the front.
+        for (QWidget *page = box; page && page != form; page = page->parentWidget()) {
+            auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+            if (!stack)
+                continue;
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(page);
+            else
+                stack->setCurrentWidget(page);
+        }
+        bmessagebox::warning(
+                form,
+                QCoreApplication::translate("BSpinBox", "Specify a number from %1 to %2, please.")
+                        .arg(box->minimum())
+                        .arg(box->maximum()));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}

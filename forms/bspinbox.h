@@ -34,6 +34,20 @@ public slots:
     // Sets the value without reporting it as the administrator's change.
     void _setValue(int value);
 
+protected:
+    // A spin box puts its last good value back without a word when it loses
+    // the focus with a text it does not accept, and when it is hidden or
+    // shown again (another tab chosen and back); this one keeps the text, so
+    // that Apply refuses it and says why.
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Runs an event of the spin box and puts back a text it did not accept.
+    template<class Step>
+    void keepingRejectedText(Step step);
+
 signals:
     void valueChanged(const QString &text);
 
@@ -47,3 +61,12 @@ class BSpinBox : public BSpinBoxBase
 public:
     explicit BSpinBox(QWidget *parent = nullptr);
 };
+
+namespace bspinbox {
+
+// Before a form stores anything: the first enabled number field of form that
+// holds a text it does not accept is shown (its tab chosen) and focused, and
+// the administrator is told the range. False when there was one.
+bool acceptsTypedValues(QWidget *form);
+
+} // namespace bspinbox

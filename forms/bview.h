@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "forms/bobject.h"
+#include "forms/bspinbox.h"
 #include "forms/btabpage.h"
 #include "forms/bviewmenu.h"
 
@@ -188,7 +189,7 @@ public:
 
     void apply(bool *ok) override
     {
-        const bool result = validate() ? save() : false;
+        const bool result = validate() && bspinbox::acceptsTypedValues(this) ? save() : false;
         if (ok)
             *ok = result;
     }

@@ -6,17 +6,19 @@
 #include "forms/bformtab.h"
 #include "forms/bframewindow.h"
 #include "forms/bmainwindowinterface.h"
+#include "forms/bspinbox.h"
 #include "registry/utkeys.h"
 #include "registry/utkontainer.h"
 
 #include "db/dbctrl.h"
 #include "db/dbtable.h"
 #include "db/dbtranstab.h"
-#include "support/testserver.h"
 #include "modalanswerer.h"
+#include "support/testserver.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 using postdesk::test::TestServer;
@@ -169,6 +171,25 @@ public:
     QLineEdit *m_edLhs;
     int fills = 0, validations = 0;
     bool valid = true;
+};
+
+// A dialog with a bounded number field on its second tab and no check of
+// its own.
+class NumberDlg : public BDialog<QDialog>
+{
+public:
+    NumberDlg()
+        : m_tabs(new QTabWidget(this))
+        , m_spin(new BSpinBox)
+    {
+        m_tabs->addTab(new QWidget, "First");
+        m_tabs->addTab(m_spin, "Second");
+        m_spin->setRange(1, 100);
+    }
+    void storeView() override { stored = m_spin->value(); }
+    QTabWidget *m_tabs;
+    BSpinBox *m_spin;
+    int stored = -1;
 };
 
 // The shell's page area as the framework sees it.
@@ -438,6 +459,40 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(added->text("Lhs"), QString("sales"));
         QCOMPARE(answerer.texts.size(), 1);
+    }
+
+    void aNumberTheFieldDoesNotAcceptIsRefusedInWords()
+    {
+        NumberDlg dialog;
+        DBTable own(nullptr, "Other");
+        dialog.addOwnTable(&own);
+        dialog.show();
+        dialog.m_tabs->setCurrentIndex(1);
+        dialog.m_spin->selectAll();
+        QTest::keyClick(dialog.m_spin, Qt::Key_Delete);
+        QTest::keyClicks(dialog.m_spin, "0");
+        // The box goes out of sight and comes back: the text stays.
+        dialog.m_tabs->setCurrentIndex(0);
+        dialog.m_tabs->setCurrentIndex(1);
+        dialog.m_tabs->setCurrentIndex(0);
+        QCOMPARE(dialog.m_spin->text(), QString("0"));
+        {
+            ModalAnswerer answerer;
+            dialog.accept();
+            QCOMPARE(answerer.texts, QStringList{"Specify a number from 1 to 100, please."});
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.stored, -1); // nothing stored
+        QCOMPARE(dialog.m_tabs->currentIndex(), 1); // the field is shown
+
+        // A disabled field does not count; an accepted number is stored.
+        dialog.m_spin->setEnabled(false);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        dialog.m_spin->setEnabled(true);
+        dialog.m_spin->setValue(42);
+        dialog.accept();
+        QCOMPARE(dialog.stored, 42);
     }
 
     void dialogWithOwnTablesSkipsTheUniquenessCheck()

@@ -211,29 +211,46 @@ void TestSmtpPage::securityRefusesEmptyLimits_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("message");
+    // What is typed into the box before Apply; with focus leaving the box
+    // afterwards, as a click on another field does.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("focusLeaves");
     const auto message = [](const char *name) {
         return QString("Specify correct '%1' value before applying, please.").arg(name);
     };
-    QTest::newRow("messages") << "m_spMaxMessagesIP" << message("Max. number of messages...");
+    QTest::newRow("messages") << "m_spMaxMessagesIP" << message("Max. number of messages...") << ""
+                              << false;
     QTest::newRow("connections") << "m_spMaxConnectionsIP"
-                                 << message("Max. number of concurrent SMTP connections...");
+                                 << message("Max. number of concurrent SMTP connections...") << ""
+                                 << false;
     QTest::newRow("unknown recipients")
-            << "m_spMaxFailedRCPTIP" << message("Max. number of unknown recipients...");
+            << "m_spMaxFailedRCPTIP" << message("Max. number of unknown recipients...") << ""
+            << false;
     QTest::newRow("recipients") << "m_spMaxRecipients"
-                                << message("Max. number of recipients in a message");
+                                << message("Max. number of recipients in a message") << "" << false;
     QTest::newRow("failed commands")
-            << "m_spMaxBadCommands" << message("Max. number of failed commands...");
+            << "m_spMaxBadCommands" << message("Max. number of failed commands...") << "" << false;
     // The size and hop limits are checked like the others: never stored as 0.
     QTest::newRow("message size") << "m_spMaxMessageSize"
-                                  << message("Limit maximum incoming SMTP message size");
-    QTest::newRow("hops") << "m_spMaxHops"
-                          << message("Maximum number of accepted Received headers");
+                                  << message("Limit maximum incoming SMTP message size") << ""
+                                  << false;
+    QTest::newRow("hops") << "m_spMaxHops" << message("Maximum number of accepted Received headers")
+                          << "" << false;
+    // A value below the limit's minimum is not put back silently when the
+    // focus moves on: Apply refuses it.
+    QTest::newRow("failed commands, 0 typed, focus left")
+            << "m_spMaxBadCommands" << message("Max. number of failed commands...") << "0" << true;
+    QTest::newRow("recipients, emptied, focus left")
+            << "m_spMaxRecipients" << message("Max. number of recipients in a message") << ""
+            << true;
 }
 
 void TestSmtpPage::securityRefusesEmptyLimits()
 {
     QFETCH(QString, box);
     QFETCH(QString, message);
+    QFETCH(QString, typed);
+    QFETCH(bool, focusLeaves);
     const QStringList security = serverRows(kSecurityQuery);
     const QStringList smtp = serverRows(kSmtpQuery);
     QVERIFY(startConsole());
@@ -242,7 +259,20 @@ void TestSmtpPage::securityRefusesEmptyLimits()
     SmtpServerSecurityWnd *tab = openSecurity(page);
     auto *spin = tab->findChild<BSpinBox *>(box);
     QVERIFY(spin);
-    spin->clear();
+    if (focusLeaves) {
+        page->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page->window()));
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+        tab->m_chkVerifySenderDomain->setFocus(); // the focus moves on
+        QTRY_VERIFY(!spin->hasFocus());
+        QCOMPARE(spin->text(), typed); // not replaced by the last good value
+    } else {
+        spin->clear();
+    }
     tab->m_chkVerifySenderDomain->setChecked(false); // something to apply
     BoxAnswers boxes{QMessageBox::Ok};
     apply();
