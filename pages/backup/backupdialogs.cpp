@@ -4,6 +4,7 @@
 #include "forms/bmessagebox.h"
 #include "forms/bnamed.h"
 #include "forms/bpwdlineedit.h"
+#include "forms/bspinbox.h"
 #include "pages/backup/backuptexts.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -159,8 +159,8 @@ void BackupScheduleDlg::storeView()
 
 TBackupScheduleAdvancedDlg::TBackupScheduleAdvancedDlg(QWidget *parent)
     : QDialog(parent)
-    , m_spinMaxFileSize(named(new QSpinBox(this), "m_spinMaxFileSize"))
-    , m_spinRotation(named(new QSpinBox(this), "m_spinRotation"))
+    , m_spinMaxFileSize(named(new BSpinBox(this), "m_spinMaxFileSize"))
+    , m_spinRotation(named(new BSpinBox(this), "m_spinRotation"))
 {
     setWindowTitle(tr("Backup - Advanced"));
     m_spinMaxFileSize->setRange(0, 1024 * 1024);

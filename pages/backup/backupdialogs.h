@@ -11,7 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
-class QSpinBox;
+class BSpinBox;
 class QTimeEdit;
 
 // The layout of a scheduled backup's dialog.
@@ -44,8 +44,8 @@ class TBackupScheduleAdvancedDlg : public QDialog
     Q_OBJECT
 public:
     explicit TBackupScheduleAdvancedDlg(QWidget *parent = nullptr);
-    QSpinBox *m_spinMaxFileSize;
-    QSpinBox *m_spinRotation;
+    BSpinBox *m_spinMaxFileSize;
+    BSpinBox *m_spinRotation;
 };
 
 // "MaxFileSize" and "RotationLimit" of the backup settings row.

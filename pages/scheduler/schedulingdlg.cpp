@@ -3,6 +3,7 @@
 #include "forms/bcorrection.h"
 #include "forms/blineedit.h"
 #include "forms/bnamed.h"
+#include "forms/bspinbox.h"
 #include "pages/definitions/gformdialog.h"
 #include "registry/utkeys.h"
 #include "registry/utkontainer.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -43,7 +43,7 @@ TSchedulingDlg::TSchedulingDlg(QWidget *parent)
     m_cboType = named(new QComboBox(time), "m_cboType");
     m_cboType->addItems({tr("Every"), tr("At")});
     m_cboType->setAccessibleName(tr("Time condition"));
-    m_spnTimeEvery = named(new QSpinBox(time), "m_spnTimeEvery");
+    m_spnTimeEvery = named(new BSpinBox(time), "m_spnTimeEvery");
     m_spnTimeEvery->setRange(1, kMaxInterval);
     m_spnTimeEvery->setAccessibleName(tr("Interval"));
     m_cboMinutes = named(new QComboBox(time), "m_cboMinutes");

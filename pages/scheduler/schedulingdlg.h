@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QSpinBox;
+class BSpinBox;
 class QTimeEdit;
 
 // The layout of the scheduled action dialog.
@@ -24,7 +24,7 @@ public:
 
     BLineEdit *m_edDesc;
     QComboBox *m_cboType;
-    QSpinBox *m_spnTimeEvery;
+    BSpinBox *m_spnTimeEvery;
     QComboBox *m_cboMinutes;
     QTimeEdit *m_tedTimeAt;
     QCheckBox *m_chkValid;

@@ -3,6 +3,7 @@
 #include "forms/bcorrection.h"
 #include "forms/blineedit.h"
 #include "forms/bmessagebox.h"
+#include "forms/bspinbox.h"
 #include "pages/spamfilter/spamrules.h"
 #include "registry/utkontainer.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -280,7 +280,7 @@ void SpamFilterCustomRulesDlg::storeView()
 
 SpamFilterCustomRulesRemoveDlg::SpamFilterCustomRulesRemoveDlg(QWidget *parent)
     : QDialog(parent)
-    , m_spinCount(new QSpinBox(this))
+    , m_spinCount(new BSpinBox(this))
     , m_cboUnit(new QComboBox(this))
 {
     setObjectName(QStringLiteral("SpamFilterCustomRulesRemoveDlg"));

@@ -9,7 +9,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
-class QSpinBox;
+class BSpinBox;
 
 // The layout of the Internet blacklist dialog.
 class TSpamFilterBlacklistDlg : public QDialog
@@ -81,6 +81,6 @@ public:
     int unit() const;
     void accept() override;
 
-    QSpinBox *m_spinCount;
+    BSpinBox *m_spinCount;
     QComboBox *m_cboUnit;
 };
