@@ -388,6 +388,14 @@ TEST_F(LumadbQueryTest, NetworkFailuresAreDescribedInWords)
     }
     ::close(closed);
 
+    // A server that never answers the query: it fails at the deadline.
+    server.login(login).expect(query_request("stalled")).expect_end();
+    server.start();
+    const ProcessOutcome stalled = run({"--insecure", "--timeout", "300", "stalled"});
+    EXPECT_EQ(stalled.exit_status, 1);
+    EXPECT_EQ(stalled.out, "Error 101: system socket or network error (connection timed out)\n");
+    EXPECT_TRUE(server.finish().empty()); // and it closed the connection
+
     // A server that drops the connection during a query.
     server.login(login).expect(query_request("first")).hang_up();
     server.start();

@@ -39,6 +39,7 @@ lumadb_handle *connect(const QueryOptions &options)
             : trust_new                   ? LUMADB_TRUST_REPLACE
                                           : LUMADB_TRUST_CHECK;
     open_options.expected_fingerprint = trust_new ? options.trust_new.c_str() : nullptr;
+    open_options.timeout_ms = uint32_t(options.timeout_ms);
     lumadb_handle *handle = nullptr;
     const uint32_t status
             = lumadb_open_ex(options.host.c_str(), options.port.c_str(), &open_options, &handle);

@@ -114,6 +114,16 @@ bool parse_options(int argc, char **argv, QueryOptions *options, std::string *er
                 return false;
             }
             options->listen_ms = milliseconds;
+        } else if (argument == "--timeout") {
+            std::string text;
+            long milliseconds = 0;
+            if (!take_value(&text))
+                return false;
+            if (!parse_number(text, 1, 24L * 3600 * 1000, &milliseconds)) {
+                *error = "--timeout needs a number of milliseconds from 1";
+                return false;
+            }
+            options->timeout_ms = milliseconds;
         } else if (argument == "--insecure") {
             if (!no_value())
                 return false;
@@ -193,6 +203,10 @@ Options:
                          notification payload as {"notification": "<hex>"}
                          (lower-case hex, tag byte removed); opens the
                          notification channel (not in plain mode)
+  --timeout MS           the longest the connection waits for the server: the
+                         connect, the TLS handshake and each part of an answer
+                         (default 60000); a server that stops answering fails
+                         with status 101, "connection timed out"
   --insecure             skip the certificate check (no known-hosts file used)
   --known-hosts FILE     known-hosts file to use (default
                          $XDG_CONFIG_HOME/postdesk/known_hosts.cfg, or

@@ -21,6 +21,7 @@ struct QueryOptions
     OutputFormat format = OutputFormat::Table;
     bool login_info = false;
     std::optional<long> listen_ms;
+    long timeout_ms = 0; // each wait of the connection; 0: the library's default
     bool insecure = false;
     std::string known_hosts; // empty: the library's default file
     // --trust-new: the fingerprint the user confirmed (64 lower-case hex digits).
