@@ -52,6 +52,17 @@ bool parse_options(int argc, char **argv, QueryOptions *options, std::string *er
             *into = argv[++i];
             return true;
         };
+        // A number of milliseconds from lowest up to a day.
+        auto take_milliseconds = [&](long lowest, const char *wanted, long *into) {
+            std::string text;
+            if (!take_value(&text))
+                return false;
+            if (!parse_number(text, lowest, 24L * 3600 * 1000, into)) {
+                *error = argument + " needs " + wanted;
+                return false;
+            }
+            return true;
+        };
         auto no_value = [&] {
             if (has_inline_value)
                 *error = argument + " takes no value";
@@ -105,25 +116,13 @@ bool parse_options(int argc, char **argv, QueryOptions *options, std::string *er
                 return false;
             options->login_info = true;
         } else if (argument == "--listen") {
-            std::string text;
             long milliseconds = 0;
-            if (!take_value(&text))
+            if (!take_milliseconds(0, "a number of milliseconds", &milliseconds))
                 return false;
-            if (!parse_number(text, 0, 24L * 3600 * 1000, &milliseconds)) {
-                *error = "--listen needs a number of milliseconds";
-                return false;
-            }
             options->listen_ms = milliseconds;
         } else if (argument == "--timeout") {
-            std::string text;
-            long milliseconds = 0;
-            if (!take_value(&text))
+            if (!take_milliseconds(1, "a number of milliseconds from 1", &options->timeout_ms))
                 return false;
-            if (!parse_number(text, 1, 24L * 3600 * 1000, &milliseconds)) {
-                *error = "--timeout needs a number of milliseconds from 1";
-                return false;
-            }
-            options->timeout_ms = milliseconds;
         } else if (argument == "--insecure") {
             if (!no_value())
                 return false;
